@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Checks what a commit of the given paths would land: clones HEAD, lays the
+# working-tree copies of the paths over it, then builds and runs every test there.
+# Usage: scripts/check-commit.sh PATH...   (exit 0 when it builds and passes)
+set -euo pipefail
+top=$(git rev-parse --show-toplevel)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+git clone -q "$top" "$tmp/main"
+for p in "$@"; do
+  if [ -e "$top/$p" ]; then
+    mkdir -p "$tmp/main/$(dirname "$p")"
+    cp -r "$top/$p" "$tmp/main/$(dirname "$p")/"
+  else
+    rm -rf "${tmp:?}/main/$p"
+  fi
+done
+[ -d "$top/../shared" ] && cp -r "$top/../shared" "$tmp/shared"
+cd "$tmp/main" && make test </dev/null
