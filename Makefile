@@ -19,11 +19,11 @@ build: deps
 deps:
 	@./scripts/install-deps.sh
 
-# The board tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The board and interface tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKEL_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L board
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L "board|interface"
 
 clean:
 	rm -rf build build-asan build-tsan

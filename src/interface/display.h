@@ -1,0 +1,25 @@
+// Formatting of times, counts, sizes, scores, moves and boards into the fixed
+// texts the engine prints, and the clock-text reader. Each text routine returns
+// a buffer of its own, per thread, overwritten by its next call on that thread.
+#pragma once
+
+#include <cstdio>
+
+#include "chess.h"
+
+char *DisplayTime(unsigned int time);
+char *DisplayTimeKibitz(unsigned int time);
+char *DisplayHHMM(unsigned int time);
+char *DisplayKM(unsigned int value);
+char *PrintKM(size_t size, int realK);
+char *DisplayEvaluation(int value, int wtm);
+char *DisplayEvaluationKibitz(int value, int wtm);
+void DisplayChessMove(const char *title, int move);
+void DisplayChessBoard(FILE *display_file, POSITION pos);
+void DisplayBitBoard(BITBOARD board);
+void Display2BitBoards(BITBOARD board1, BITBOARD board2);
+void DisplayArray(const int *array, int size);
+void DisplayArrayX2(const int *array, const int *array2, int size);
+// Minutes:seconds, hours:minutes:seconds or a bare number; a stray character is
+// complained about and skipped; the value saturates instead of overflowing.
+int ParseTime(const char *text);
