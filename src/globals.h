@@ -81,6 +81,74 @@ extern void (*new_position_hook)(void);
 // (end board)
 
 // ---- evaluation (subsystem 2)
+// Weights are {middlegame, endgame} pairs where the first index is the phase;
+// [side] indexes are black 0, white 1; square tables run a1..h8.
+extern int draw_score[2];             // value of a draw for each side, set per search
+extern int wtm_bonus[2];
+extern int bad_trade;
+extern int lazy_eval_cutoff;
+extern int skill;
+extern int king_king_tropism;
+extern int pval[2][2][64];
+extern int pawn_isolated[2];
+extern int pawn_weak[2];
+extern int doubled_pawn_value[2];
+extern int pawn_duo[2];
+extern int passed_pawn_hidden[2];
+extern int pawn_islands[2][5];
+extern int passed_pawn_candidate[2][2][8];
+extern int open_file[8];
+extern int half_open_file[8];
+extern int pawn_defects[2][8];
+extern int passed_pawn_value[2][2][8];
+extern int blockading_passed_pawn_value[2][2][8];
+extern int connected_passed_pawn_value[2];
+extern int split_passed[2];
+extern int outside_passed[2];
+extern int pawn_can_promote;
+extern int nval[2][2][64];
+extern int bval[2][2][64];
+extern int qval[2][2][64];
+extern int kval_n[2][64];
+extern int kval_k[2][64];
+extern int kval_q[2][64];
+extern int knight_outpost[2][64];
+extern int bishop_outpost[2][64];
+extern BITBOARD mobility_mask_n[4];
+extern BITBOARD mobility_mask_b[4];
+extern BITBOARD mobility_mask_r[4];
+extern int mobility_score_n[4];
+extern int mobility_score_b[2][4];
+extern int mobility_score_r[4];
+extern int lower_n, lower_b, lower_r;
+extern int king_tropism_n[8];
+extern int king_tropism_b[8];
+extern int king_tropism_r[8];
+extern int king_tropism_q[8];
+extern int friendly_queen[8];
+extern int bishop_with_wing_pawns[2];
+extern int bishop_trapped;
+extern int rook_open_file[2][9][8];
+extern int rook_half_open_file[2];
+extern int rook_on_7th[2];
+extern int rook_behind_passed_pawn[2];
+extern int rook_trapped;
+extern int safety_vector[16];
+extern int tropism_vector[16];
+extern int king_safety[16][16];       // derived: InitializeKingSafety()
+extern int king_safety_mate_threat;
+extern int development_thematic;
+extern int development_losing_castle;
+extern int development_not_castled;
+extern int undeveloped_piece;
+extern int trojan_check;              // set by PreEvaluate()
+// The shared pawn hash table (see eval/pawnhash.h); size in entries, a power of two.
+struct PAWN_HASH_SLOT;
+extern PAWN_HASH_SLOT *pawn_hash_table;
+extern size_t pawn_hash_table_size;
+extern int log_pawn_hash;
+extern uint32_t pawn_hash_mask;
+extern size_t cb_pawn_hash_table;
 // (end evaluation)
 
 // ---- search (subsystem 3)
