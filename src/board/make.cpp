@@ -45,7 +45,8 @@ void MakeMove(TREE *tree, int ply, int move, int wtm) {
     p.hash_key ^= enpassant_random[next.enpassant_target];
     next.enpassant_target = 0;
   }
-  next.rule_50_moves++;
+  // Saturates instead of wrapping, so a long reversible run never reads as a reset.
+  next.rule_50_moves += next.rule_50_moves < 255;
 
   const int from = From(move), to = To(move), piece = Piece(move);
   int captured = Captured(move);
