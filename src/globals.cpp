@@ -408,6 +408,22 @@ size_t cb_pawn_hash_table;
 // (end search)
 
 // ---- interface (subsystem 4)
+char cmd_buffer[BUFFER_SIZE];
+FILE *input_stream;
+char buffer[BUFFER_SIZE];
+char *args[MAX_ARGS];
+int nargs;
+int display_options = 3327;
+FILE *log_file, *history_file;
+int log_id;
+char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];
+int ansi = 1, batch_mode, xboard, ics;
+int initialized;
+int move_actually_played;
+int done = 1;
+char book_path[PATH_SIZE] = ".", log_path[PATH_SIZE] = ".", tb_path[PATH_SIZE] = "./TB", rc_path[PATH_SIZE] = ".";
+FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
+uint64_t total_moves;
 // (end interface)
 
 // ---- book (subsystem 5)

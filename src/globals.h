@@ -155,6 +155,27 @@ extern size_t cb_pawn_hash_table;
 // (end search)
 
 // ---- interface (subsystem 4)
+constexpr int PATH_SIZE = 128;        // a directory text: 127 characters
+constexpr int FILENAME_SIZE = 64;     // log and game-history file names
+// Console input (the main thread only) and printing.
+extern char cmd_buffer[BUFFER_SIZE];  // raw input not yet cut into lines
+extern FILE *input_stream;            // standard input, the rc file or a command file
+extern char buffer[BUFFER_SIZE];      // the current command line
+extern char *args[MAX_ARGS];          // its words, ARG_SIZE bytes each
+extern int nargs;
+extern int display_options;           // verbosity mask of Print
+extern FILE *log_file, *history_file;
+extern int log_id;                    // number of the next log/game file, 0 before the first
+extern char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];
+extern int ansi, batch_mode, xboard, ics;
+// Start-up.
+extern int initialized;               // 1 once start-up has run its second argument pass
+extern int move_actually_played;
+extern int done;                      // 0 after "feature done=0" was sent
+extern char book_path[PATH_SIZE], log_path[PATH_SIZE], tb_path[PATH_SIZE], rc_path[PATH_SIZE];
+extern FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
+// Move-generator counters.
+extern uint64_t total_moves;
 // (end interface)
 
 // ---- book (subsystem 5)

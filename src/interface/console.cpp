@@ -1,23 +1,44 @@
-// Printing with the verbosity mask, the clock and the exit routine.
+// Printing with the verbosity mask, the clock, the exit routine, the child
+// reaper and reverse video.
 #include "interface/console.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
 #include "globals.h"
+#include "interface/console_pending.h"
 
+OPTION_HOOK option_hook;
+
+// A message is shown when its class meets display_options. It reaches an open
+// log whenever a time limit is set, which the search always does, so in
+// practice every message is logged whether or not it was shown.
 void Print(int vb, const char *fmt, ...) {
   va_list ap;
-  va_start(ap, fmt);
-  vprintf(fmt, ap);
-  va_end(ap);
+  if (vb & display_options) {
+    va_start(ap, fmt);
+    vprintf(fmt, ap);
+    va_end(ap);
+  }
   fflush(stdout);
-  (void)vb;
+  if (log_file && (time_limit > -99 || tc_time_remaining > 6000 || vb == 4095)) {
+    va_start(ap, fmt);
+    vfprintf(log_file, fmt, ap);
+    va_end(ap);
+    fflush(log_file);
+  }
 }
 
 [[noreturn]] void VarkelExit(int status) {
+  abort_search = 1;
+  quit = 1;
+  while (smp_threads) {
+  }
   fflush(stdout);
   exit(status);
 }
@@ -26,3 +47,13 @@ unsigned int ReadClock() {
   using namespace std::chrono;
   return (unsigned int)(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() / 10);
 }
+
+void SignalInterrupt(int) {
+  signal(SIGCHLD, SignalInterrupt);
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+const char *Reverse() { return ansi ? "\033[7m" : ""; }
+
+const char *Normal() { return ansi ? "\033[0m" : ""; }

@@ -1,0 +1,125 @@
+// The move-generation counters ("perft", "perf") and the end of the program
+// ("end", "quit").
+#include <chrono>
+#include <cstdlib>
+
+#include "board/board.h"
+#include "globals.h"
+#include "interface/console_pending.h"
+#include "interface/commands.h"
+#include "interface/console.h"
+
+// The deepest perft: one ply per level from ply 1, and the per-ply arrays end
+// at ply 64.
+constexpr int PERFT_MAX_DEPTH = MAX_SEARCH_PLY;
+constexpr int PERF_REPEATS = 4000000;
+
+static double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Waits for the clock to tick so that a measurement starts on a tick.
+static double StartTiming() {
+  double start = WallSeconds();
+  double now;
+  while ((now = WallSeconds()) == start) {
+  }
+  return now;
+}
+
+// Counts the leaves of the legal move tree depth plies below ply.
+static void OptionPerft(TREE *tree, int ply, int depth, int wtm) {
+  tree->last[ply] = GenerateCaptures(tree, ply, wtm, tree->last[ply - 1]);
+  for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++)
+    if (Captured(*mv) == king)
+      return;  // the move that led here left its king in check
+  tree->last[ply] = GenerateNoncaptures(tree, ply, wtm, tree->last[ply]);
+  for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++) {
+    MakeMove(tree, ply, *mv, wtm);
+    if (depth == 1) {
+      if (!Attacked(tree, tree->pos.kingsq[wtm], !wtm))
+        total_moves++;
+    } else
+      OptionPerft(tree, ply + 1, depth - 1, !wtm);
+    UnmakeMove(tree, ply, *mv, wtm);
+  }
+}
+
+int CmdPerft(TREE *tree) {
+  if (nargs < 2) {
+    printf("usage:  perftest <depth>\n");
+    return 1;
+  }
+  long depth = strtol(args[1], nullptr, 10);
+  if (depth <= 0 || depth > PERFT_MAX_DEPTH) {
+    Print(128, "usage:  perft <maxply>\n");
+    if (depth > PERFT_MAX_DEPTH)
+      Print(128, "ERROR.  perft depth is limited to %d\n", PERFT_MAX_DEPTH);
+    return 1;
+  }
+  double start = StartTiming();
+  tree->position[1] = tree->position[0];
+  tree->last[0] = tree->move_list;
+  total_moves = 0;
+  OptionPerft(tree, 1, (int)depth, wtm);
+  double elapsed = WallSeconds() - start;
+  printf("total moves=%llu  time=%.2f\n", (unsigned long long)total_moves, elapsed);
+  fflush(stdout);
+  return 1;
+}
+
+// Prints the two lines of one perf measurement.
+static void PerfReport(const char *what, long long moves, double seconds) {
+  if (seconds <= 0)
+    seconds = 1e-9;
+  printf("%s %lld moves, time=%.2f seconds\n", what, moves, seconds);
+  printf("%s %lld moves per second\n", what, (long long)(moves / seconds));
+}
+
+int CmdPerf(TREE *tree) {
+  tree->last[0] = tree->move_list;
+  double start = StartTiming();
+  for (int i = 0; i < PERF_REPEATS; i++) {
+    tree->last[1] = GenerateCaptures(tree, 0, wtm, tree->last[0]);
+    tree->last[1] = GenerateNoncaptures(tree, 0, wtm, tree->last[1]);
+  }
+  long long generated = (long long)(tree->last[1] - tree->last[0]) * PERF_REPEATS;
+  PerfReport("generated", generated, WallSeconds() - start);
+  start = StartTiming();
+  for (int i = 0; i < PERF_REPEATS; i++) {
+    tree->last[1] = GenerateCaptures(tree, 0, wtm, tree->last[0]);
+    tree->last[1] = GenerateNoncaptures(tree, 0, wtm, tree->last[1]);
+    for (int *mv = tree->last[0]; mv < tree->last[1]; mv++) {
+      MakeMove(tree, 0, *mv, wtm);
+      UnmakeMove(tree, 0, *mv, wtm);
+    }
+  }
+  PerfReport("generated/made/unmade", generated, WallSeconds() - start);
+  fflush(stdout);
+  return 1;
+}
+
+// Ends the program: closes the book, game-history and log files.
+static int EndProgram() {
+  abort_search = 1;
+  quit = 1;
+  // Result learning from last_search_value takes its place here when book
+  // learning lands.
+  if (book_file)
+    fclose(book_file);
+  if (books_file)
+    fclose(books_file);
+  book_file = books_file = normal_bs_file = nullptr;
+  if (history_file)
+    fclose(history_file);
+  history_file = nullptr;
+  if (log_file)
+    fclose(log_file);
+  log_file = nullptr;
+  VarkelExit(0);
+}
+
+int CmdEnd(TREE *) { return EndProgram(); }
+
+int CmdQuit(TREE *) { return EndProgram(); }

@@ -1,0 +1,181 @@
+// Console input: the raw buffer cut into lines, the tokenizer and the poll.
+//
+// cmd_buffer is always NUL-terminated text of at most BUFFER_SIZE-1 bytes: a
+// read takes no more than the room left, NUL bytes arriving are turned into
+// blanks, and a line that fills the whole buffer without a newline is dropped
+// with a message (up to its newline). At the end of any input an unterminated
+// last line is completed, so no bytes of one input source are carried into
+// the next.
+#include <errno.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "globals.h"
+#include "interface/console_pending.h"
+#include "interface/console.h"
+
+static int stdin_ended;   // standard input has reached its end
+static int discarding;    // dropping the rest of an overlong line, up to its newline
+static int last_from_terminal;  // the line last delivered was typed at a terminal
+static char terminal_line[BUFFER_SIZE];
+
+static int HasNewline() { return strchr(cmd_buffer, '\n') != nullptr; }
+
+// Appends n bytes of data to cmd_buffer (the caller made room for them).
+static void Append(const char *data, int n) {
+  int held = (int)strlen(cmd_buffer);
+  for (int i = 0; i < n; i++)
+    cmd_buffer[held++] = data[i] ? data[i] : ' ';
+  cmd_buffer[held] = 0;
+}
+
+// End of the current input: a file is closed and reading returns to standard
+// input; a last line without newline is completed.
+static void EndOfInput() {
+  if (input_stream != stdin)
+    fclose(input_stream);
+  else
+    stdin_ended = 1;
+  input_stream = stdin;
+  discarding = 0;
+  int held = (int)strlen(cmd_buffer);
+  if (held > 0 && cmd_buffer[held - 1] != '\n' && held < BUFFER_SIZE - 1)
+    Append("\n", 1);
+}
+
+int ReadInput() {
+  if (!input_stream)
+    input_stream = stdin;
+  int room = BUFFER_SIZE - 1 - (int)strlen(cmd_buffer);
+  if (room <= 0)
+    return 1;
+  char local[BUFFER_SIZE];
+  ssize_t bytes;
+  do
+    bytes = read(fileno(input_stream), local, (size_t)room);
+  while (bytes < 0 && errno == EINTR);
+  if (bytes < 0) {
+    Print(4095, "ERROR!  input I/O stream is unreadable, exiting.\n");
+    VarkelExit(1);
+  }
+  if (bytes == 0) {
+    EndOfInput();
+    return 0;
+  }
+  const char *start = local;
+  int n = (int)bytes;
+  if (discarding) {
+    const char *nl = (const char *)memchr(local, '\n', (size_t)n);
+    if (!nl)
+      return 1;
+    discarding = 0;
+    n -= (int)(nl + 1 - local);
+    start = nl + 1;
+  }
+  Append(start, n);
+  return 1;
+}
+
+void ReadClear() {
+  cmd_buffer[0] = 0;
+  discarding = 0;
+}
+
+// Drops a line that fills the whole buffer without a newline.
+static void DropOverlongLine() {
+  Print(4095, "ERROR.  input line longer than %d characters ignored\n", BUFFER_SIZE - 1);
+  cmd_buffer[0] = 0;
+  discarding = 1;
+}
+
+int Read(int wait, char *line) {
+  line[0] = 0;
+  while (!HasNewline()) {
+    if ((int)strlen(cmd_buffer) >= BUFFER_SIZE - 1) {
+      DropOverlongLine();
+      continue;
+    }
+    if (!wait) {
+      if (!CheckInput())
+        return 0;
+      int got = ReadInput();
+      if (!HasNewline()) {
+        // The end of standard input stops a search that has no time limit;
+        // the main loop then reads the end and runs the end command.
+        if (!got && stdin_ended && (pondering || analyze_mode))
+          abort_search = 1;
+        return 0;
+      }
+      break;
+    }
+    if (!ReadInput() && !HasNewline())
+      return -1;
+  }
+  char *nl = strchr(cmd_buffer, '\n');
+  *nl = 0;
+  char *cr = strchr(cmd_buffer, '\r');
+  if (cr)
+    *cr = ' ';
+  strcpy(line, cmd_buffer);
+  memmove(cmd_buffer, nl + 1, strlen(nl + 1) + 1);
+  last_from_terminal = input_stream == stdin && isatty(fileno(stdin));
+  if (last_from_terminal)
+    strcpy(terminal_line, line);
+  else
+    terminal_line[0] = 0;
+  return 1;
+}
+
+int LineFromTerminal(const char *line) {
+  if (!last_from_terminal || strcmp(line, terminal_line))
+    return 0;
+  terminal_line[0] = 0;  // a line is accepted once
+  return 1;
+}
+
+int InputEnded() { return stdin_ended && input_stream == stdin && !HasNewline(); }
+
+int ReadParse(const char *text, char *words[], const char *delimiters) {
+  static char scratch[BUFFER_SIZE];
+  snprintf(scratch, sizeof(scratch), "%s", text);
+  for (int i = 0; i < MAX_ARGS; i++)
+    words[i][0] = 0;
+  int count = 0;
+  char *p = scratch;
+  while (count < MAX_ARGS) {
+    p += strspn(p, delimiters);
+    if (!*p)
+      break;
+    size_t length = strcspn(p, delimiters);
+    size_t kept = length < (size_t)ARG_SIZE - 1 ? length : (size_t)ARG_SIZE - 1;
+    memcpy(words[count], p, kept);
+    words[count][kept] = 0;
+    count++;
+    p += length;
+  }
+  return count;
+}
+
+int InputPolled() { return (xboard || ics || isatty(fileno(stdin))) && !batch_mode; }
+
+int CheckInput() {
+  if (!InputPolled())
+    return 0;
+  if (HasNewline() || stdin_ended)
+    return 1;
+  fd_set readfds;
+  FD_ZERO(&readfds);
+  FD_SET(fileno(stdin), &readfds);
+  struct timeval tv = {0, 0};
+  return select(fileno(stdin) + 1, &readfds, nullptr, nullptr, &tv) > 0;
+}
+
+int StrCnt(const char *string, char testchar) {
+  int count = 0;
+  for (; *string; string++)
+    count += *string == testchar;
+  return count;
+}

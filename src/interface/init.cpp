@@ -1,0 +1,301 @@
+// Start-up and initialisation.
+#include "interface/init.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "globals.h"
+#include "interface/console_pending.h"
+#include "interface/console.h"
+#include "interface/display.h"
+#include "interface/option.h"
+
+constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
+constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back
+constexpr int MAX_LOG_ID = 9999;        // numbers tried before giving up
+constexpr unsigned BOOK_MIN_VERSION = (20u << 16) | 17u;  // 20.17
+
+static int reuse_id;  // the number InitializeGetLogID took back, 0 for none
+
+// Copies an environment variable into a path text (truncated to fit).
+static void PathFromEnvironment(const char *name, char *path) {
+  const char *value = getenv(name);
+  if (value)
+    snprintf(path, PATH_SIZE, "%s", value);
+}
+
+// "%s/log.%03d" and "%s/game.%03d" under log_path; 0 when a name does not fit.
+static int ComposeLogNames(int id) {
+  int a = snprintf(log_filename, FILENAME_SIZE, "%s/log.%03d", log_path, id);
+  int b = snprintf(history_filename, FILENAME_SIZE, "%s/game.%03d", log_path, id);
+  return a < FILENAME_SIZE && b < FILENAME_SIZE;
+}
+
+// 1 when the log is at most REUSE_LOG_BYTES long and no running engine holds it.
+static int ShortFreeLog(const char *name) {
+  int fd = open(name, O_RDWR);
+  if (fd < 0)
+    return 0;
+  struct stat st;
+  int ok = fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return ok;
+}
+
+int InitializeGetLogID() {
+  if (log_id == 0) {
+    int n = 1;
+    for (; n < MAX_LOG_SEARCH; n++) {
+      if (!ComposeLogNames(n))
+        break;
+      FILE *f = fopen(log_filename, "r");
+      if (!f)
+        break;
+      fclose(f);
+    }
+    log_id = n;
+    if (log_id > 1 && ComposeLogNames(log_id - 1) && ShortFreeLog(log_filename)) {
+      log_id--;
+      reuse_id = log_id;
+    }
+  }
+  return log_id++;
+}
+
+static FILE *OpenFresh(const char *name, int reuse, int update) {
+  if (reuse)
+    return fopen(name, update ? "w+" : "w");
+  return fopen(name, update ? "wx+" : "wx");
+}
+
+int OpenLogFiles() {
+  int id = InitializeGetLogID();
+  for (int tries = 0; id <= MAX_LOG_ID; tries++, id = log_id++) {
+    if (!ComposeLogNames(id)) {
+      Print(4095, "ERROR.  log path \"%s\" is too long for its file names\n", log_path);
+      return 0;
+    }
+    int reuse = id == reuse_id;
+    reuse_id = 0;
+    FILE *log = OpenFresh(log_filename, reuse, 0);
+    if (!log && errno == EEXIST)
+      continue;  // another run took this number
+    FILE *history = OpenFresh(history_filename, reuse, 1);
+    if (!history && errno == EEXIST) {
+      if (log) {
+        fclose(log);
+        remove(log_filename);
+      }
+      continue;
+    }
+    if (log)
+      flock(fileno(log), LOCK_EX | LOCK_NB);  // marks the log as in use
+    log_file = log;
+    history_file = history;
+    return history != nullptr;
+  }
+  return 0;
+}
+
+// Opens book.bin, books.bin and bookc.bin under book_path.
+static void OpenBooks() {
+  char name[PATH_SIZE + 16];
+  snprintf(name, sizeof(name), "%s/book.bin", book_path);
+  book_file = fopen(name, "rb+");
+  if (!book_file) {
+    book_file = fopen(name, "rb");
+    if (book_file) {
+      Print(128, "unable to open book file [%s/book.bin] for \"write\".\n", book_path);
+      Print(128, "learning is disabled\n");
+    } else {
+      Print(128, "unable to open book file [%s/book.bin].\n", book_path);
+      Print(128, "book is disabled\n");
+    }
+  }
+  snprintf(name, sizeof(name), "%s/books.bin", book_path);
+  books_file = normal_bs_file = fopen(name, "rb");
+  if (!books_file)
+    Print(128, "unable to open book file [%s/books.bin].\n", book_path);
+  snprintf(name, sizeof(name), "%s/bookc.bin", book_path);
+  computer_bs_file = fopen(name, "rb");
+  if (computer_bs_file)
+    Print(128, "found computer opening book file [%s/bookc.bin].\n", book_path);
+}
+
+// The last 4 bytes of book.bin are its version, major << 16 | minor, little
+// endian. An older book, or one too short to hold the word, is closed.
+static void CheckBookVersion() {
+  if (!book_file)
+    return;
+  unsigned char word[4];
+  int ok = fseek(book_file, -4, SEEK_END) == 0 && fread(word, 1, 4, book_file) == 4;
+  unsigned version = ok ? word[0] | word[1] << 8 | word[2] << 16 | (unsigned)word[3] << 24 : 0;
+  if (ok && version >= BOOK_MIN_VERSION)
+    return;
+  Print(4095, "\nERROR!  book.bin not made by version 20.17 or later\n");
+  fclose(book_file);
+  if (books_file)
+    fclose(books_file);
+  book_file = books_file = normal_bs_file = nullptr;
+}
+
+void Initialize() {
+  TREE *tree = block[0];
+  InitializeMagic();
+  LockInit(lock_smp);
+  LockInit(lock_io);
+  LockInit(lock_root);
+  LockInit(tree->lock);
+  InitializeMasks();
+  InitializeRandomHash();
+  InitializeAttackBoards();
+  InitializePawnMasks();
+  InitializeChessBoard(tree);
+  // The killer tables and repetition lists are cleared here (InitializeKillers).
+  // The EPD toolkit is not in this build: it would be set up here.
+  tree->last[0] = tree->move_list;
+  tree->last[1] = tree->move_list;
+  OpenBooks();
+  CheckBookVersion();
+  if (!OpenLogFiles()) {
+    printf("ERROR, unable to open game history file, exiting\n");
+    VarkelExit(1);
+  }
+  // The transposition and pawn hash tables are allocated here.
+  // The split blocks of the parallel search are allocated here.
+  initialized_threads = initialized_threads + 1;
+  // Both hash tables are cleared here (InitializeHashTables) and their masks set.
+  // The king-safety table is built here (InitializeKingSafety).
+}
+
+// Runs the line in buffer as a command; names the line when no command takes it.
+static void RunStartupLine(TREE *tree, const char *source) {
+  if (!Option(tree))
+    printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
+}
+
+// Copies a command-line argument into buffer; 0 when it is too long.
+static int ArgumentToBuffer(const char *arg) {
+  if (strlen(arg) >= BUFFER_SIZE) {
+    printf("ERROR command-line argument longer than %d characters ignored\n", BUFFER_SIZE - 1);
+    return 0;
+  }
+  strcpy(buffer, arg);
+  return 1;
+}
+
+// ".varkelrc" in the working directory, else in the home directory.
+static FILE *OpenRcFile() {
+  FILE *rc = fopen(".varkelrc", "r");
+  if (rc)
+    return rc;
+  const char *home = nullptr;
+  struct passwd *pw = getpwuid(getuid());
+  if (pw && pw->pw_dir)
+    home = pw->pw_dir;
+  if (!home)
+    home = getenv("HOME");
+  if (!home)
+    return nullptr;
+  char name[BUFFER_SIZE];
+  snprintf(name, sizeof(name), "%s/.varkelrc", home);
+  return fopen(name, "r");
+}
+
+// One pass over the rc file: the lines that contain "path" (paths set) or
+// those that do not (!paths). The pass ends with the file, or when a line has
+// left it (input_stream is standard input again).
+static void RcPass(TREE *tree, int paths) {
+  FILE *rc = OpenRcFile();
+  if (!rc)
+    return;
+  input_stream = rc;
+  while (Read(1, buffer) != -1) {
+    if ((strstr(buffer, "path") != nullptr) == (paths != 0))
+      RunStartupLine(tree, "rc-file");
+    if (input_stream == stdin)
+      break;
+  }
+  if (input_stream != stdin)
+    fclose(input_stream);
+  input_stream = stdin;
+}
+
+static TREE *AllocateMainTree() {
+  TREE *tree = new TREE();
+  tree->used = 1;
+  tree->stop = 0;
+  tree->ply = 1;
+  tree->nprocs = 0;
+  tree->thread_id = 0;
+  return tree;
+}
+
+static void LogBoard(const POSITION *pos) {
+  if (log_file)
+    DisplayChessBoard(log_file, *pos);
+}
+
+static void ShowBoard(FILE *f, const POSITION *pos) { DisplayChessBoard(f, *pos); }
+
+void StartUp(int argc, char **argv) {
+  option_hook = Option;
+  board_log_hook = LogBoard;
+  board_display_hook = ShowBoard;
+  bitboards_display_hook = Display2BitBoards;
+  PathFromEnvironment("VARKEL_BOOK_PATH", book_path);
+  PathFromEnvironment("VARKEL_LOG_PATH", log_path);
+  PathFromEnvironment("VARKEL_TB_PATH", tb_path);
+  PathFromEnvironment("VARKEL_RC_PATH", rc_path);
+  if (getenv("VARKEL_XBOARD") || (argc > 1 && !strcmp(argv[1], "xboard"))) {
+    Print(4095, "feature done=0\n");
+    done = 0;
+  }
+  block[0] = AllocateMainTree();
+  TREE *tree = block[0];
+  input_stream = stdin;
+  for (int i = 0; i < MAX_ARGS; i++)
+    args[i] = (char *)calloc(ARG_SIZE, 1);
+  for (int i = 1; i < argc; i++) {
+    if ((strstr(argv[i], "path") || strstr(argv[i], "log")) && ArgumentToBuffer(argv[i])) {
+      RunStartupLine(tree, "command-line");
+      display = tree->pos;
+    }
+  }
+  RcPass(tree, 1);
+  Initialize();
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "c") && !strstr(argv[i], "path") && ArgumentToBuffer(argv[i]))
+      RunStartupLine(tree, "command-line");
+  }
+  display = tree->pos;
+  move_actually_played = 0;
+  initialized = 1;
+  RcPass(tree, 0);
+  input_stream = stdin;
+  if (xboard)
+    signal(SIGINT, SIG_IGN);
+  signal(SIGCHLD, SignalInterrupt);
+  int cpus = max_threads < 1 ? 1 : max_threads;
+  Print(128, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
+  if (ics)
+    printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
+  // The new game's snapshot of the settings is taken here (NewGame(1)).
+  FILE *personality = fopen("varkel.cpf", "r");
+  if (personality) {
+    fclose(personality);
+    Print(4095, "using default personality file \"varkel.cpf\"\n");
+    strcpy(buffer, "personality load varkel.cpf");
+    Option(tree);
+  }
+}

@@ -1,0 +1,181 @@
+// The command interpreter frame: word splitting, pre-steps, the resolution
+// of words by the fixed table order, and the busy rule.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "globals.h"
+#include "interface/console_pending.h"
+#include "interface/console.h"
+#include "interface/option.h"
+
+namespace {
+
+class Frame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (int i = 0; i < MAX_ARGS; i++)
+      if (!args[i])
+        args[i] = new char[ARG_SIZE]();
+    if (!block[0])
+      block[0] = new TREE();
+  }
+  void TearDown() override { thinking = pondering = xboard = 0; }
+  // The name of the entry the line selects ("" for none) and its index.
+  static std::string Resolve(const char *line, int *index = nullptr) {
+    snprintf(buffer, sizeof(buffer), "%s", line);
+    nargs = ReadParse(buffer, args, StrCnt(buffer, '/') > 6 ? " \t;=" : " \t;=/");
+    int i = OptionFind();
+    if (index)
+      *index = i;
+    return i < 0 ? "" : option_table[i].name;
+  }
+  static int Run(const char *line) {
+    snprintf(buffer, sizeof(buffer), "%s", line);
+    return Option(block[0]);
+  }
+};
+
+TEST_F(Frame, TableHoldsEveryEntryInOrder) {
+  EXPECT_EQ(option_table_size, 126);
+  EXPECT_STREQ(option_table[0].name, ".");
+  EXPECT_STREQ(option_table[13].name, "white");
+  EXPECT_STREQ(option_table[122].name, "white");
+  EXPECT_STREQ(option_table[125].name, "?");
+  for (int i = 0; i < option_table_size; i++)
+    EXPECT_NE(option_table[i].handler, nullptr) << option_table[i].name;
+}
+
+// The shortest form of every prefix entry selects it, and the word one
+// character shorter selects something else.
+TEST_F(Frame, ShortestForms) {
+  struct {
+    const char *word, *entry;
+  } cases[] = {
+      {".", "."},           {"a", "accepted"},     {"ad", "adaptive"},     {"al", "alarm"},
+      {"an", "analyze"},    {"ann", "annotate"},   {"annotateh", "annotateh"}, {"annotatet", "annotatet"},
+      {"ans", "ansi"},      {"b", "batch"},        {"be", "beep"},         {"ben", "bench"},
+      {"bk", "bk"},         {"bo", "bogus"},       {"c", "channel"},       {"ca", "cache"},
+      {"cl", "clock"},      {"co", "computer"},    {"d", "display"},       {"dr", "draw"},
+      {"e", "easy"},        {"ec", "echo"},        {"t", "title"},         {"edi", "edit"},
+      {"eg", "egtb"},       {"en", "end"},         {"q", "quit"},          {"eo", "eot"},
+      {"ev", "evtest"},     {"ex", "exit"},        {"f", "flip"},          {"flo", "flop"},
+      {"fo", "force"},      {"g", "go"},           {"m", "move"},          {"h", "history"},
+      {"ha", "hard"},       {"has", "hash"},       {"hashp", "hashp"},     {"he", "help"},
+      {"i", "ics"},         {"in", "input"},       {"inf", "info"},        {"k", "kibitz"},
+      {"l", "learn"},       {"lev", "level"},      {"li", "linelength"},   {"lis", "list"},
+      {"lo", "load"},       {"log", "log"},        {"s", "smpgroup"},      {"smpm", "smpmin"},
+      {"smpmt", "smpmt"},   {"mt", "mt"},          {"smpn", "smpnice"},    {"smpr", "smproot"},
+      {"mn", "mn"},         {"mod", "mode"},       {"n", "name"},          {"ne", "new"},
+      {"no", "noise"},      {"o", "operator"},     {"ot", "otime"},        {"ou", "output"},
+      {"p", "personality"}, {"logp", "logpath"},   {"boo", "bookpath"},    {"tb", "tbpath"},
+      {"perf", "perf"},     {"perft", "perft"},    {"pg", "pgn"},          {"po", "ponder"},
+      {"r", "random"},      {"rat", "rating"},     {"re", "reset"},        {"rea", "read"},
+      {"reada", "reada"},   {"rej", "rejected"},   {"resi", "resign"},     {"resu", "result"},
+      {"sa", "savegame"},   {"savep", "savepos"},  {"se", "search"},       {"set", "settc"},
+      {"setb", "setboard"}, {"sc", "score"},       {"sd", "sd"},           {"sh", "show"},
+      {"sk", "skill"},      {"sn", "sn"},          {"sp", "speech"},       {"su", "surplus"},
+      {"sw", "swindle"},    {"ta", "tags"},        {"te", "test"},         {"tim", "time"},
+      {"timeb", "timebook"}, {"timel", "timeleft"}, {"tr", "trace"},       {"tt", "tt"},
+      {"u", "usage"},       {"v", "variant"},      {"w", "whisper"},       {"wi", "wild"},
+      {"x", "xboard"},      {"win", "winboard"},   {"?", "?"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(Resolve(c.word), c.entry) << c.word;
+    std::string shorter(c.word, strlen(c.word) - 1);
+    if (!shorter.empty()) {
+      EXPECT_NE(Resolve(shorter.c_str()), c.entry) << shorter;
+    }
+  }
+}
+
+TEST_F(Frame, ExactAndSpecialEntries) {
+  int index;
+  struct {
+    const char *line, *entry;
+  } cases[] = {
+      {"st", "st"},          {"sta", ""},          {"ed", ""},           {"bl", ""},
+      {"bla", ""},           {"black", "black"},   {"book", "book"},     {"bookw", "bookw"},
+      {"depth 5", "depth"},  {"dep", ""},          {"flag", "flag"},     {"hint", "hint"},
+      {"ping 3", "ping"},    {"post", "post"},     {"nopost", "nopost"}, {"protover 2", "protover"},
+      {"remove", "remove"},  {"scale", "scale"},   {"undo", "undo"},     {"playother", "playother"},
+      {"whi", "whisper"},    {"books create x", "create"}, {"Perft 3", ""},  {"e4", ""},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "/"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Resolve(c.line), c.entry) << c.line;
+  Resolve("white", &index);
+  EXPECT_EQ(index, 13);
+  Resolve("whit", &index);
+  EXPECT_EQ(index, 122);
+}
+
+TEST_F(Frame, WordSplitting) {
+  Resolve("hash=16M");
+  EXPECT_EQ(nargs, 2);
+  EXPECT_STREQ(args[1], "16M");
+  Resolve("savegame out/g.pgn");
+  EXPECT_EQ(nargs, 3) << "fewer than 7 slashes: split at /";
+  Resolve("8/8/8/8/8/8/8/K1k5 w - -");
+  EXPECT_STREQ(args[0], "8/8/8/8/8/8/8/K1k5");
+}
+
+TEST_F(Frame, PreStepsAndBusyRule) {
+  EXPECT_EQ(Run(""), 1);
+  EXPECT_EQ(Run("   ;  "), 1);
+  EXPECT_EQ(Run("# perft 99"), 1);
+  EXPECT_EQ(Run("e4"), 0);
+  EXPECT_EQ(Run("ed"), 0);
+  xboard = 1;
+  EXPECT_EQ(Run("!touch never"), 1);
+  xboard = 0;
+  thinking = 1;
+  EXPECT_EQ(Run("hash 16M"), 2);
+  EXPECT_EQ(Run("perft 3"), 2);
+  EXPECT_EQ(Run("bench"), 2);
+  EXPECT_EQ(Run("force"), 3);
+  EXPECT_EQ(Run("book create x.pgn"), 2);
+  EXPECT_EQ(Run("books create x.pgn"), 2);
+  EXPECT_EQ(Run("!ls"), 2);
+  thinking = 0;
+  pondering = 1;
+  EXPECT_EQ(Run("setboard 8/8/8/8/8/8/8/K1k5 w"), 2);
+  EXPECT_EQ(Run("8/8/8/8/8/8/8/K1k5 w"), 2);
+}
+
+// A "!" line typed at a terminal runs in the shell, once; the same text
+// arriving any other way does not.
+TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  int saved = dup(0);
+  dup2(slave, 0);
+  std::string marker = (std::filesystem::temp_directory_path() / ("varkel-shell-" + std::to_string(getpid()))).string();
+  std::string line = "!touch " + marker + "\n";
+  ASSERT_EQ(write(master, line.data(), line.size()), (ssize_t)line.size());
+  input_stream = stdin;
+  ASSERT_EQ(Read(1, buffer), 1);
+  dup2(saved, 0);
+  close(saved);
+  close(slave);
+  close(master);
+  std::string typed = buffer;
+  EXPECT_EQ(Option(block[0]), 1);
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(typed.c_str()), 1) << "a line is accepted once";
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The program as a whole: start-up from arguments, environment and rc file,
+// log numbering, input handling and the perft counter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "interface/run_program.h"
+
+namespace {
+
+TEST(Program, StartsPrintsBannerAndEndsAtEndOfInput) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "perft 1\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\nVarkel v"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("White(1): "), std::string::npos);
+  EXPECT_NE(r.out.find("total moves=20  time="), std::string::npos) << r.out;
+  EXPECT_TRUE(dir.Exists("log.001"));
+  EXPECT_TRUE(dir.Exists("game.001"));
+  EXPECT_NE(dir.Read("log.001").find("Varkel v"), std::string::npos);
+}
+
+TEST(Program, NoInputAtAllEndsWithStatusZero) {
+  TempDir dir;
+  EXPECT_EQ(RunProgram(dir.path(), "").status, 0);
+}
+
+TEST(Program, PerftCountsAndDepthLimits) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "perft 3\nperft 0\nperft 64\nperft\nperft 2\nquit\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("total moves=8902  time="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("total moves=400  time="), std::string::npos);
+  EXPECT_EQ(Occurrences(r.out, "usage:  perft <maxply>"), 2);
+  EXPECT_NE(r.out.find("usage:  perftest <depth>"), std::string::npos);
+}
+
+TEST(Program, MovesTypedAreMadeForTheSideToMove) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "e4\ne5\nperft 1\nxyzzy\nquit\n");
+  EXPECT_NE(r.out.find("Black(1): "), std::string::npos);
+  EXPECT_NE(r.out.find("White(2): "), std::string::npos);
+  EXPECT_NE(r.out.find("total moves=29  time="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Illegal move: xyzzy"), std::string::npos);
+}
+
+// Arguments containing "path" or "log" run before initialisation, all others
+// but "c" after it; an argument no command takes is named.
+TEST(Program, CommandLineArguments) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {"perft 2", "c", "nonsense", "cx"});
+  EXPECT_EQ(r.status, 0);
+  size_t perft = r.out.find("total moves=400");
+  size_t banner = r.out.find("\nVarkel v");
+  ASSERT_NE(perft, std::string::npos) << r.out;
+  EXPECT_LT(perft, banner);
+  EXPECT_NE(r.out.find("ERROR \"nonsense\" is unknown command-line option"), std::string::npos);
+  EXPECT_NE(r.out.find("ERROR \"cx\" is unknown command-line option"), std::string::npos);
+  EXPECT_EQ(r.out.find("ERROR \"c\""), std::string::npos);
+}
+
+TEST(Program, XboardEnvironmentSendsFeatureDoneFirst) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {}, {"VARKEL_XBOARD=1"});
+  EXPECT_EQ(r.out.rfind("feature done=0\n", 0), 0u) << r.out;
+}
+
+TEST(Program, LogPathFromEnvironment) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("logs"));
+  RunProgram(dir.path(), "quit\n", {}, {"VARKEL_LOG_PATH=logs"});
+  EXPECT_TRUE(dir.Exists("logs/log.001"));
+  EXPECT_TRUE(dir.Exists("logs/game.001"));
+  EXPECT_FALSE(dir.Exists("log.001"));
+}
+
+TEST(Program, GameHistoryThatCannotBeCreatedIsFatal) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {}, {"VARKEL_LOG_PATH=missing/dir"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("ERROR, unable to open game history file, exiting"), std::string::npos);
+}
+
+// The rc file runs twice: lines with "path" before initialisation, the others
+// after it. A last line without newline still runs, and nothing of it is glued
+// to the first line read from standard input.
+TEST(Program, RcFileInWorkingDirectory) {
+  TempDir dir;
+  dir.Write(".varkelrc", "perft 1\nbogus-rc-line\nperft 2");
+  RUN_RESULT r = RunProgram(dir.path(), "perft 3\nquit\n");
+  EXPECT_NE(r.out.find("total moves=20  time="), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("total moves=400  time="), std::string::npos);
+  EXPECT_NE(r.out.find("total moves=8902  time="), std::string::npos);
+  EXPECT_NE(r.out.find("ERROR \"bogus-rc-line\" is unknown rc-file option"), std::string::npos);
+  EXPECT_EQ(r.status, 0);
+}
+
+// A user without a password entry (a container's arbitrary uid) reads the rc
+// file of $HOME.
+TEST(Program, RcFileInHomeWithoutPasswordEntry) {
+  if (getuid() != 0)
+    GTEST_SKIP() << "needs root to run as a uid without a password entry";
+  TempDir dir, home;
+  home.Write(".varkelrc", "perft 2\n");
+  for (const TempDir *d : {&dir, &home})
+    std::filesystem::permissions(d->path(), std::filesystem::perms::all);
+  // A copy of the program that the other user can reach.
+  std::string binary = dir.File("varkel");
+  std::filesystem::copy_file(VARKEL_BINARY, binary);
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {}, {"HOME=" + home.path()}, 60, 54321, binary);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("total moves=400  time="), std::string::npos) << r.out;
+}
+
+// Log numbering: a short last log that no engine holds is taken back, a long
+// one is kept, and a number whose game file exists is skipped, not overwritten.
+TEST(Program, LogNumbering) {
+  {
+    TempDir dir;
+    for (const char *n : {"log.001", "log.002", "log.003"})
+      dir.Write(n, std::string(5000, 'x'));
+    dir.Write("log.004", std::string(200, 'x'));
+    RunProgram(dir.path(), "quit\n");
+    EXPECT_NE(dir.Read("log.004").find("Varkel v"), std::string::npos);
+    EXPECT_FALSE(dir.Exists("log.005"));
+  }
+  {
+    TempDir dir;
+    dir.Write("log.001", std::string(5000, 'x'));
+    RunProgram(dir.path(), "quit\n");
+    EXPECT_EQ(dir.Read("log.001"), std::string(5000, 'x'));
+    EXPECT_TRUE(dir.Exists("log.002"));
+  }
+  {
+    TempDir dir;
+    dir.Write("log.001", std::string(5000, 'x'));
+    dir.Write("game.002", "keep");
+    RunProgram(dir.path(), "quit\n");
+    EXPECT_EQ(dir.Read("game.002"), "keep");
+    EXPECT_FALSE(dir.Exists("log.002"));
+    EXPECT_TRUE(dir.Exists("log.003"));
+    EXPECT_TRUE(dir.Exists("game.003"));
+  }
+}
+
+// Book version word: the last 4 bytes, major << 16 | minor, little endian.
+TEST(Program, BookVersionTest) {
+  struct {
+    std::string tail;
+    bool rejected;
+  } cases[] = {
+      {std::string("\x10\x00\x14\x00", 4), true},   // 20.16
+      {std::string("\x11\x00\x14\x00", 4), false},  // 20.17
+      {std::string("\x00\x00\x15\x00", 4), false},  // 21.0
+      {std::string("\x11\x00", 2), true},           // too short for a version
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    dir.Write("book.bin", c.tail);
+    RUN_RESULT r = RunProgram(dir.path(), "quit\n");
+    EXPECT_EQ(r.out.find("not made by version 20.17 or later") != std::string::npos, c.rejected) << r.out;
+  }
+}
+
+TEST(Program, OverlongAndBinaryLinesAreHandled) {
+  TempDir dir;
+  std::string input = std::string(10000, 'a') + "\nperft 1\n" + std::string("per\0ft 1\n", 9) +
+                      "perft " + std::string(500, '9') + "\nquit\n";
+  RUN_RESULT r = RunProgram(dir.path(), input);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("input line longer than 4095 characters ignored"), std::string::npos);
+  EXPECT_NE(r.out.find("total moves=20  time="), std::string::npos) << r.out.substr(0, 2000);
+}
+
+// The shell escape never runs a line that came from a pipe or a file.
+TEST(Program, ShellEscapeRefusedFromPipeAndRcFile) {
+  TempDir dir;
+  dir.Write(".varkelrc", "!touch from-rc\n");
+  RUN_RESULT r = RunProgram(dir.path(), "!touch from-pipe\nquit\n");
+  EXPECT_FALSE(dir.Exists("from-rc"));
+  EXPECT_FALSE(dir.Exists("from-pipe"));
+  EXPECT_NE(r.out.find("shell escape is only accepted from the console"), std::string::npos);
+}
+
+}  // namespace
