@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "eval/pawnhash.h"
 #include "globals.h"
 #include "interface/console_pending.h"
 #include "interface/console.h"
@@ -171,7 +172,11 @@ void Initialize() {
     printf("ERROR, unable to open game history file, exiting\n");
     VarkelExit(1);
   }
-  // The transposition and pawn hash tables are allocated here.
+  // The transposition table is allocated here.
+  // A table that cannot be had is left out alone; the engine runs without it.
+  size_t pawn_entries = pawn_hash_table_size;
+  if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
+    Print(128, "malloc() failed, not enough memory.\n");
   // The split blocks of the parallel search are allocated here.
   initialized_threads = initialized_threads + 1;
   // Both hash tables are cleared here (InitializeHashTables) and their masks set.

@@ -50,7 +50,7 @@ const OPTION_ENTRY option_table[] = {
     {"end", P, BUSY_NONE, CmdEnd},
     {"quit", P, BUSY_NONE, CmdQuit},
     {"eot", P, BUSY_NONE, CmdEot},
-    {"evtest", P, BUSY_STOP_2, CmdEvtest},
+    {"evtest", P, BUSY_STOP_2, CmdEvtest, 1},
     {"exit", P, BUSY_NONE, CmdExit},
     {"flag", X, BUSY_NONE, CmdFlag},
     {"flip", P, BUSY_STOP_2, CmdFlip},
@@ -71,9 +71,9 @@ const OPTION_ENTRY option_table[] = {
     {"learn", P, BUSY_NONE, CmdLearn},
     {"level", P, BUSY_NONE, CmdLevel},
     {"linelength", P, BUSY_NONE, CmdLinelength},
-    {"list", P, BUSY_NONE, CmdList},
+    {"list", P, BUSY_NONE, CmdList, 1},
     {"load", P, BUSY_STOP_2, CmdLoad},
-    {"log", P, BUSY_NONE, CmdLog},
+    {"log", P, BUSY_STOP_2, CmdLog, 1},  // log_file may be in use by the search threads
     {"smpgroup", P, BUSY_NONE, CmdSmpgroup},
     {"smpmin", P, BUSY_NONE, CmdSmpmin},
     {"smpmt", P, BUSY_SELF, CmdSmpmt},
@@ -88,7 +88,7 @@ const OPTION_ENTRY option_table[] = {
     {"operator", P, BUSY_NONE, CmdOperator},
     {"otime", P, BUSY_NONE, CmdOtime},
     {"output", P, BUSY_NONE, CmdOutput},
-    {"personality", P, BUSY_NONE, CmdPersonality},
+    {"personality", P, BUSY_NONE, CmdPersonality, 1},
     {"logpath", P, BUSY_NONE, CmdLogpath},
     {"bookpath", P, BUSY_NONE, CmdBookpath},
     {"tbpath", P, BUSY_NONE, CmdTbpath},
@@ -110,8 +110,8 @@ const OPTION_ENTRY option_table[] = {
     {"rejected", P, BUSY_NONE, CmdRejected},
     {"resign", P, BUSY_NONE, CmdResign},
     {"result", P, BUSY_NONE, CmdResult},
-    {"savegame", P, BUSY_NONE, CmdSavegame},
-    {"savepos", P, BUSY_NONE, CmdSavepos},
+    {"savegame", P, BUSY_NONE, CmdSavegame, 1},
+    {"savepos", P, BUSY_NONE, CmdSavepos, 1},
     {"scale", X, BUSY_NONE, CmdScale},
     {"search", P, BUSY_STOP_2, CmdSearch},
     {"settc", P, BUSY_STOP_2, CmdSettc},
@@ -226,5 +226,9 @@ int Option(TREE *tree) {
   int busy = BusyCode(entry);
   if (busy)
     return busy;
+  // A file name may hold "/": the words of a command that names a file are
+  // split at blanks, tabs, ";" and "=" only.
+  if (entry.path_words)
+    nargs = ReadParse(buffer, args, " \t;=");
   return entry.handler(tree);
 }

@@ -21,6 +21,7 @@ struct OPTION_ENTRY {
   OPTION_MATCH match;
   OPTION_BUSY busy;
   CommandHandler handler;
+  int path_words = 0;  // 1: the words are split again without "/" (file names)
 };
 
 extern const OPTION_ENTRY option_table[];

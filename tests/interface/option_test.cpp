@@ -125,6 +125,18 @@ TEST_F(Frame, WordSplitting) {
   EXPECT_STREQ(args[0], "8/8/8/8/8/8/8/K1k5");
 }
 
+// Commands that name a file get their words split without "/".
+TEST_F(Frame, FileNamesKeepTheirDirectories) {
+  for (const char *line : {"savegame out/dir/g.pgn", "savepos /tmp/p.fen", "evtest suites/e.epd",
+                           "personality save dir/v.cpf", "log 10 dir/tail.txt"}) {
+    testing::internal::CaptureStdout();
+    Run(line);
+    testing::internal::GetCapturedStdout();
+    std::string last = args[nargs - 1];
+    EXPECT_NE(last.find('/'), std::string::npos) << line;
+  }
+}
+
 TEST_F(Frame, PreStepsAndBusyRule) {
   EXPECT_EQ(Run(""), 1);
   EXPECT_EQ(Run("   ;  "), 1);
@@ -142,6 +154,7 @@ TEST_F(Frame, PreStepsAndBusyRule) {
   EXPECT_EQ(Run("book create x.pgn"), 2);
   EXPECT_EQ(Run("books create x.pgn"), 2);
   EXPECT_EQ(Run("!ls"), 2);
+  EXPECT_EQ(Run("log off"), 2);
   thinking = 0;
   pondering = 1;
   EXPECT_EQ(Run("setboard 8/8/8/8/8/8/8/K1k5 w"), 2);
