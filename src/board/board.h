@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/make.h"
 #include "board/tables.h"
 #include "chess.h"
 #include "globals.h"
@@ -47,9 +48,7 @@ BITBOARD PawnHashKeyFromScratch(TREE *tree);
 // ---- pawn races
 int KingPawnSquare(int pawn, int king, int queen, int ptm);
 
-// ---- make and unmake
-void MakeMove(TREE *tree, int ply, int move, int wtm);
-void UnmakeMove(TREE *tree, int ply, int move, int wtm);
+// ---- make and unmake (MakeMove and UnmakeMove are inline, in board/make.h)
 void MakeMoveRoot(TREE *tree, int move, int wtm);
 
 // ---- generators: append at move, return the new end of the list

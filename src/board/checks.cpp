@@ -212,9 +212,9 @@ int PinnedOnKing(TREE *tree, int wtm, int square) {
 
 int *GenerateChecks(TREE *tree, int ply, int wtm, int *move) {
   (void)ply;
-  return wtm ? Checks<white>(tree, move) : Checks<black>(tree, move);
+  return CheckListBound(tree, move, wtm ? Checks<white>(tree, move) : Checks<black>(tree, move));
 }
 
 int *GenerateCheckEvasions(TREE *tree, int ply, int wtm, int *move) {
-  return wtm ? Evasions<white>(tree, ply, move) : Evasions<black>(tree, ply, move);
+  return CheckListBound(tree, move, wtm ? Evasions<white>(tree, ply, move) : Evasions<black>(tree, ply, move));
 }

@@ -117,9 +117,10 @@ int *Noncaptures(TREE *tree, int ply, int *move) {
 }  // namespace
 
 int *GenerateCaptures(TREE *tree, int ply, int wtm, int *move) {
-  return wtm ? Captures<white>(tree, ply, move) : Captures<black>(tree, ply, move);
+  return CheckListBound(tree, move, wtm ? Captures<white>(tree, ply, move) : Captures<black>(tree, ply, move));
 }
 
 int *GenerateNoncaptures(TREE *tree, int ply, int wtm, int *move) {
-  return wtm ? Noncaptures<white>(tree, ply, move) : Noncaptures<black>(tree, ply, move);
+  return CheckListBound(tree, move,
+                        wtm ? Noncaptures<white>(tree, ply, move) : Noncaptures<black>(tree, ply, move));
 }

@@ -2,6 +2,8 @@
 // Black the lowest, so that for both sides the most advanced men come first.
 #pragma once
 
+#include <cassert>
+
 #include "chess.h"
 
 template <int side>
@@ -30,3 +32,12 @@ inline BITBOARD CaptureRight(BITBOARD pawns) {
 inline constexpr BITBOARD last_rank[2] = {0x00000000000000FFULL, 0xFF00000000000000ULL};
 inline constexpr BITBOARD seventh_rank[2] = {0x000000000000FF00ULL, 0x00FF000000000000ULL};
 inline constexpr BITBOARD third_rank[2] = {0x0000FF0000000000ULL, 0x0000000000FF0000ULL};
+
+// Debug builds: a generator writing into the tree's shared list stays inside it.
+inline int *CheckListBound(const TREE *tree, const int *start, int *end) {
+  assert(start < tree->move_list || start >= tree->move_list + MOVE_LIST_SIZE ||
+         end <= tree->move_list + MOVE_LIST_SIZE);
+  (void)tree;
+  (void)start;
+  return end;
+}
