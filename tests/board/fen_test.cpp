@@ -182,3 +182,38 @@ TEST(Keys, StartPositionAndCastlingTerms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random texts of FEN and move characters: never a crash, never an
+// inconsistent position, and a rejected move text changes nothing.
+TEST(SetBoard, RandomTextsLeaveConsistentPositions) {
+  TREE *tree = BoardTree();
+  const std::string alphabet = "kqrbnpKQRBNP12345678/*- wbKQkqa-h36x=+#O0o!?";
+  uint64_t state = 0x9E3779B97F4A7C15ULL;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 3000; i++) {
+    std::string text;
+    int length = (int)(next() % 90);
+    for (int k = 0; k < length; k++) text += alphabet[next() % alphabet.size()];
+    if (i % 3 == 0) text = "4k3/8/8/8/8/8/8/4K3 " + text;  // vary the later words too
+    SetFen(text);
+    ASSERT_EQ(PositionErrors(tree, 0, 1), 0) << text;
+    ASSERT_EQ(InvalidPosition(tree), 0) << text;
+    POSITION before = tree->pos;
+    char move[64];
+    snprintf(move, sizeof(move), "%s", text.substr(text.size() > 8 ? text.size() - 8 : 0).c_str());
+    testing::internal::CaptureStdout();
+    int m = InputMove(tree, move, 1, wtm, 0, 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(memcmp(&before, &tree->pos, sizeof(POSITION)), 0) << text;
+    if (m) ASSERT_EQ(VerifyMove(tree, 1, wtm, m), 1) << text;
+  }
+}
+
+}  // namespace

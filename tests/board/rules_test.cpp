@@ -1,5 +1,7 @@
 // Static exchange, move validity and legality, game over, and the state that
 // make, unmake and root moves keep.
+#include <algorithm>
+
 #include "board_fixture.h"
 
 namespace {
@@ -83,6 +85,39 @@ TEST(ValidMove, ScreensRememberedMoves) {
   for (const PERFT_CASE &c : ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/perftsuite.epd")) {
     ASSERT_EQ(SetFen(c.fen), "");
     for (int m : PseudoLegalMoves(tree, 1, wtm)) ASSERT_EQ(ValidMove(tree, 1, wtm, m), 1) << c.fen;
+  }
+}
+
+// A pool of move words from many positions: in each position a word is valid
+// exactly when the generators write it, as the transposition table and killers
+// hand in words from other positions.
+TEST(ValidMove, AcceptsExactlyTheGeneratedMoves) {
+  TREE *tree = BoardTree();
+  auto cases = ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/perftsuite.epd");
+  auto extra = ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/chessjs-perft.epd");
+  cases.insert(cases.end(), extra.begin(), extra.end());
+  std::vector<int> pool;
+  for (const PERFT_CASE &c : cases) {
+    ASSERT_EQ(SetFen(c.fen), "");
+    for (int side = black; side <= white; side++)
+      for (int m : PseudoLegalMoves(tree, 1, side)) pool.push_back(m);
+  }
+  std::sort(pool.begin(), pool.end());
+  pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
+  for (const PERFT_CASE &c : cases) {
+    ASSERT_EQ(SetFen(c.fen), "");
+    for (int side = black; side <= white; side++) {
+      // For the side not to move: no en passant target, and no moves while the
+      // side to move stands in check.
+      if (side != wtm) tree->position[1].enpassant_target = 0;
+      if (side != wtm && Attacked(tree, tree->pos.kingsq[wtm], !wtm)) continue;
+      auto generated = PseudoLegalMoves(tree, 1, side);
+      std::sort(generated.begin(), generated.end());
+      for (int m : pool) {
+        bool expected = std::binary_search(generated.begin(), generated.end(), m);
+        ASSERT_EQ(ValidMove(tree, 1, side, m), (int)expected) << c.fen << " side " << side << " " << OutputMoveICS(m);
+      }
+    }
   }
 }
 
