@@ -28,8 +28,15 @@ static double StartTiming() {
   return now;
 }
 
+static int perft_list_full;  // a line of the tree found no room in the move list
+
 // Counts the leaves of the legal move tree depth plies below ply.
 static void OptionPerft(TREE *tree, int ply, int depth, int wtm) {
+  // Every ply's moves follow the previous ply's in one shared list.
+  if (tree->last[ply - 1] + MAX_MOVES > tree->move_list + MOVE_LIST_SIZE) {
+    perft_list_full = 1;
+    return;
+  }
   tree->last[ply] = GenerateCaptures(tree, ply, wtm, tree->last[ply - 1]);
   for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++)
     if (Captured(*mv) == king)
@@ -62,8 +69,13 @@ int CmdPerft(TREE *tree) {
   tree->position[1] = tree->position[0];
   tree->last[0] = tree->move_list;
   total_moves = 0;
+  perft_list_full = 0;
   OptionPerft(tree, 1, (int)depth, wtm);
   double elapsed = WallSeconds() - start;
+  if (perft_list_full) {
+    Print(4095, "ERROR.  perft %ld needs more moves than the move list holds; nothing counted\n", depth);
+    return 1;
+  }
   printf("total moves=%llu  time=%.2f\n", (unsigned long long)total_moves, elapsed);
   fflush(stdout);
   return 1;

@@ -145,6 +145,23 @@ TEST(Program, LogNumbering) {
   }
 }
 
+// Two engines started in one directory: the second does not take back the
+// first one's short log while the first is still running.
+TEST(Program, RunningEngineKeepsItsLog) {
+  TempDir dir;
+  std::string first = "cd '" + dir.path() + "' && (sleep 1; echo quit) | '" VARKEL_BINARY "' >/dev/null 2>&1 &";
+  ASSERT_EQ(system(first.c_str()), 0);
+  for (int i = 0; i < 200 && !(dir.Exists("log.001") && !dir.Read("log.001").empty()); i++)
+    usleep(10000);
+  ASSERT_TRUE(dir.Exists("log.001"));
+  RunProgram(dir.path(), "quit\n");
+  EXPECT_TRUE(dir.Exists("log.002")) << "the second engine took another number";
+  EXPECT_TRUE(dir.Exists("game.002"));
+  // The first engine logs the line it ends on.
+  for (int i = 0; i < 300 && dir.Read("log.001").find("quit") == std::string::npos; i++)
+    usleep(10000);
+}
+
 // Book version word: the last 4 bytes, major << 16 | minor, little endian.
 TEST(Program, BookVersionTest) {
   struct {
