@@ -29,9 +29,13 @@ inline int Attacked(const TREE *tree, int square, int wtm) {
   const BB_PIECES &side = p.color[wtm];
   if (pawn_attacks[!wtm][square] & side.pieces[pawn]) return 1;
   if (knight_attacks[square] & side.pieces[knight]) return 1;
-  BITBOARD occ = OccupiedSquares(tree);
-  if (BishopAttacks(square, occ) & p.bishops_queens & side.pieces[occupied]) return 1;
-  if (RookAttacks(square, occ) & p.rooks_queens & side.pieces[occupied]) return 1;
+  // A slider is looked up only when one stands on a line of the empty board
+  // (entry 0 of a square's slice is its empty-board attack set).
+  const BITBOARD occ = OccupiedSquares(tree);
+  const BITBOARD diagonal = p.bishops_queens & side.pieces[occupied];
+  if ((magic_bishop_indices[square][0] & diagonal) && (BishopAttacks(square, occ) & diagonal)) return 1;
+  const BITBOARD straight = p.rooks_queens & side.pieces[occupied];
+  if ((magic_rook_indices[square][0] & straight) && (RookAttacks(square, occ) & straight)) return 1;
   if (king_attacks[square] & side.pieces[king]) return 1;
   return 0;
 }
