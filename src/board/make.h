@@ -31,11 +31,12 @@ inline void MoveCastlingRook(POSITION &p, int side, int rook_from, int rook_to) 
   p.color[side].pieces[occupied] ^= both;
 }
 
-}  // namespace make_detail
 
-inline void MakeMove(TREE *tree, int ply, int move, int wtm) {
+// The side is a template argument so that every colour index is a constant.
+template <int wtm>
+inline void MakeMoveFor(TREE *tree, int ply, int move) {
   POSITION &p = tree->pos;
-  const int btm = !wtm;
+  constexpr int btm = !wtm;
   assert(tree->rep_index[wtm] < REP_LIST_SIZE);
   tree->rep_list[wtm][tree->rep_index[wtm]++] = p.hash_key;
   SEARCH_POSITION &next = tree->position[ply + 1];
@@ -101,7 +102,7 @@ inline void MakeMove(TREE *tree, int ply, int move, int wtm) {
       break;
     case rook:
       p.rooks_queens = (p.rooks_queens & clear_mask[from]) | set_mask[to];
-      make_detail::RookCornerRights(tree, next, wtm, from);
+      RookCornerRights(tree, next, wtm, from);
       break;
     case queen:
       p.bishops_queens = (p.bishops_queens & clear_mask[from]) | set_mask[to];
@@ -117,7 +118,7 @@ inline void MakeMove(TREE *tree, int ply, int move, int wtm) {
           const bool king_side = to == rook_G[wtm];
           const int rook_from = king_side ? rook_H[wtm] : rook_A[wtm];
           const int rook_to = king_side ? rook_F[wtm] : rook_D[wtm];
-          make_detail::MoveCastlingRook(p, wtm, rook_from, rook_to);
+          MoveCastlingRook(p, wtm, rook_from, rook_to);
           p.hash_key ^= randoms[wtm][rook][rook_from] ^ randoms[wtm][rook][rook_to];
           p.board[rook_from] = 0;
           p.board[rook_to] = (signed char)pieces[wtm][rook];
@@ -147,7 +148,7 @@ inline void MakeMove(TREE *tree, int ply, int move, int wtm) {
         break;
       case rook:
         if (arriving != rook && arriving != queen) p.rooks_queens &= clear_mask[to];
-        make_detail::RookCornerRights(tree, next, btm, to);
+        RookCornerRights(tree, next, btm, to);
         break;
       case queen:
         if (arriving != queen) {
@@ -161,9 +162,10 @@ inline void MakeMove(TREE *tree, int ply, int move, int wtm) {
   }
 }
 
-inline void UnmakeMove(TREE *tree, int ply, int move, int wtm) {
+template <int wtm>
+inline void UnmakeMoveFor(TREE *tree, int ply, int move) {
   POSITION &p = tree->pos;
-  const int btm = !wtm;
+  constexpr int btm = !wtm;
   p.hash_key = tree->save_hash_key[ply];
   p.pawn_hash_key = tree->save_pawn_hash_key[ply];
   tree->rep_index[wtm]--;
@@ -220,7 +222,7 @@ inline void UnmakeMove(TREE *tree, int ply, int move, int wtm) {
         const bool king_side = to == rook_G[wtm];
         const int rook_corner = king_side ? rook_H[wtm] : rook_A[wtm];
         const int rook_castled = king_side ? rook_F[wtm] : rook_D[wtm];
-        make_detail::MoveCastlingRook(p, wtm, rook_castled, rook_corner);
+        MoveCastlingRook(p, wtm, rook_castled, rook_corner);
         p.board[rook_castled] = 0;
         p.board[rook_corner] = (signed char)pieces[wtm][rook];
       }
@@ -240,3 +242,18 @@ inline void UnmakeMove(TREE *tree, int ply, int move, int wtm) {
   }
 }
 
+}  // namespace make_detail
+
+inline void MakeMove(TREE *tree, int ply, int move, int wtm) {
+  if (wtm)
+    make_detail::MakeMoveFor<white>(tree, ply, move);
+  else
+    make_detail::MakeMoveFor<black>(tree, ply, move);
+}
+
+inline void UnmakeMove(TREE *tree, int ply, int move, int wtm) {
+  if (wtm)
+    make_detail::UnmakeMoveFor<white>(tree, ply, move);
+  else
+    make_detail::UnmakeMoveFor<black>(tree, ply, move);
+}
