@@ -10,28 +10,29 @@ inline int *Add(int *move, int from, int to, int piece, int captured = 0, int pr
   return move + 1;
 }
 
-// Moves of every man of one kind onto targets, attacks given by lookup.
-template <int side, typename ATTACKS>
+// Moves of every man of one kind onto targets, attacks given by lookup; the
+// captured kind is read from the board only for captures.
+template <int side, bool captures, typename ATTACKS>
 inline int *PieceMoves(TREE *tree, int *move, int piece, BITBOARD targets, ATTACKS attacks) {
   const signed char *board = tree->pos.board;
   for (BITBOARD men = tree->pos.color[side].pieces[piece]; men;) {
     int from = NextSquare<side>(men);
     for (BITBOARD to_set = attacks(from) & targets; to_set;) {
       int to = NextSquare<side>(to_set);
-      move = Add(move, from, to, piece, board[to] < 0 ? -board[to] : board[to]);
+      move = Add(move, from, to, piece, captures ? -sign[side] * board[to] : 0);
     }
   }
   return move;
 }
 
-template <int side>
+template <int side, bool captures>
 int *PieceMovesAll(TREE *tree, int *move, BITBOARD targets) {
   const BITBOARD occ = OccupiedSquares(tree);
-  move = PieceMoves<side>(tree, move, knight, targets, [](int s) { return knight_attacks[s]; });
-  move = PieceMoves<side>(tree, move, bishop, targets, [occ](int s) { return BishopAttacks(s, occ); });
-  move = PieceMoves<side>(tree, move, rook, targets, [occ](int s) { return RookAttacks(s, occ); });
-  move = PieceMoves<side>(tree, move, queen, targets, [occ](int s) { return QueenAttacks(s, occ); });
-  move = PieceMoves<side>(tree, move, king, targets, [](int s) { return king_attacks[s]; });
+  move = PieceMoves<side, captures>(tree, move, knight, targets, [](int s) { return knight_attacks[s]; });
+  move = PieceMoves<side, captures>(tree, move, bishop, targets, [occ](int s) { return BishopAttacks(s, occ); });
+  move = PieceMoves<side, captures>(tree, move, rook, targets, [occ](int s) { return RookAttacks(s, occ); });
+  move = PieceMoves<side, captures>(tree, move, queen, targets, [occ](int s) { return QueenAttacks(s, occ); });
+  move = PieceMoves<side, captures>(tree, move, king, targets, [](int s) { return king_attacks[s]; });
   return move;
 }
 
@@ -41,7 +42,7 @@ int *Captures(TREE *tree, int ply, int *move) {
   const signed char *board = p.board;
   const BITBOARD enemy = p.color[!side].pieces[occupied];
   const BITBOARD empty = ~OccupiedSquares(tree);
-  move = PieceMovesAll<side>(tree, move, enemy);
+  move = PieceMovesAll<side, true>(tree, move, enemy);
 
   const BITBOARD pawns = p.color[side].pieces[pawn];
   // Queen promotions by a push, lowest square first for both sides.
@@ -80,7 +81,7 @@ int *Noncaptures(TREE *tree, int ply, int *move) {
         !Attacked(tree, OOOsqs[side][1], !side) && !Attacked(tree, OOOsqs[side][2], !side))
       move = Add(move, OOfrom[side], OOOto[side], king);
   }
-  move = PieceMovesAll<side>(tree, move, empty);
+  move = PieceMovesAll<side, false>(tree, move, empty);
 
   const BITBOARD pawns = p.color[side].pieces[pawn];
   const BITBOARD single = Forward<side>(pawns) & empty;

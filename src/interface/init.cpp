@@ -14,7 +14,11 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "book/book.h"
 #include "eval/pawnhash.h"
+#include "search/hash.h"
+#include "search/movepick.h"
+#include "search/search.h"
 #include "globals.h"
 #include "interface/console_pending.h"
 #include "interface/console.h"
@@ -162,7 +166,7 @@ void Initialize() {
   InitializeAttackBoards();
   InitializePawnMasks();
   InitializeChessBoard(tree);
-  // The killer tables and repetition lists are cleared here (InitializeKillers).
+  InitializeKillers();
   // The EPD toolkit is not in this build: it would be set up here.
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
@@ -172,14 +176,14 @@ void Initialize() {
     printf("ERROR, unable to open game history file, exiting\n");
     VarkelExit(1);
   }
-  // The transposition table is allocated here.
+  AllocateHashTable();
   // A table that cannot be had is left out alone; the engine runs without it.
   size_t pawn_entries = pawn_hash_table_size;
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
     Print(128, "malloc() failed, not enough memory.\n");
   // The split blocks of the parallel search are allocated here.
   initialized_threads = initialized_threads + 1;
-  // Both hash tables are cleared here (InitializeHashTables) and their masks set.
+  InitializeHashTables();
   // The king-safety table is built here (InitializeKingSafety).
 }
 
@@ -255,6 +259,7 @@ static void ShowBoard(FILE *f, const POSITION *pos) { DisplayChessBoard(f, *pos)
 
 void StartUp(int argc, char **argv) {
   option_hook = Option;
+  book_hook = Book;
   board_log_hook = LogBoard;
   board_display_hook = ShowBoard;
   bitboards_display_hook = Display2BitBoards;

@@ -1,0 +1,15 @@
+// The endgame tablebase probe as the search sees it. No tablebase files are
+// read in this build: registering finds none and every probe fails, so the
+// search simply goes on without tablebase scores.
+#pragma once
+
+#include <cstddef>
+
+#include "chess.h"
+
+// 1 and the score (side to move's view) in *score when the position is found.
+int EGTBProbe(TREE *tree, int ply, int wtm, int *score);
+// (Re)registers the tables in the directories of paths; the largest number of men found, 0 none.
+int IInitializeTb(const char *paths);
+// Makes buffer the block cache; 0 when it is too small for a cache.
+int FTbSetCacheSize(void *buffer, size_t bytes);

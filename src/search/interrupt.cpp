@@ -1,0 +1,143 @@
+// Input that arrives while a search runs: status requests, "move now", and
+// commands handed to the command interpreter; while pondering, the
+// opponent's move.
+#include "search/interrupt.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "globals.h"
+#include "interface/console.h"
+#include "interface/display.h"
+#include "search/output.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int MOVE_FIELDS = 0x1FFFFF;
+
+void StatusRequest(TREE *tree, int ply) {
+  end_time = ReadClock();
+  if (xboard) {
+    int left = 0;
+    for (int i = 0; i < n_root_moves; i++)
+      if (!(root_moves[i].status & ROOT_TAKEN)) left++;
+    printf("stat01: %d ", (int)(end_time - start_time));
+    printf("%llu ", (unsigned long long)tree->nodes_searched);
+    printf("%d ", iteration_depth);
+    printf("%d %d\n", left, n_root_moves);
+    fflush(stdout);
+  } else {
+    printf("time:%s ", DisplayTime(end_time - start_time));
+    printf("nodes:%llu\n", (unsigned long long)tree->nodes_searched);
+    DisplayTreeState(block[0], 1, 0, ply);
+  }
+}
+
+// A line that is no command, while pondering: the opponent's move.
+// Returns true when reading must stop.
+bool PonderInput(TREE *tree) {
+  nargs = ReadParse(buffer, args, " \t;");
+  int move = nargs ? InputMove(tree, args[0], 0, !root_wtm, 1, 1) : 0;
+  if (move && (move & MOVE_FIELDS) == (ponder_move & MOVE_FIELDS)) {
+    predicted++;
+    input_status = 1;
+    pondering = 0;
+    thinking = 1;
+    opponent_end_time = program_start_time = ReadClock();
+    Print(128, "predicted move made.\n");
+    return false;
+  }
+  if (move) {
+    input_status = 2;
+    abort_search = 1;
+    return true;
+  }
+  if (nargs && (!strcmp(args[0], "go") || !strcmp(args[0], "move") || !strcmp(args[0], "SP"))) {
+    abort_search = 1;
+    return true;
+  }
+  Print(4095, "Illegal move: %s\n", nargs ? args[0] : "");
+  return false;
+}
+
+// Runs one line through the command interpreter; true when reading must stop.
+bool CommandInput(TREE *tree) {
+  int saved_move_number = move_number;
+  if (!analyze_mode && !wtm) move_number--;
+  int r = option_hook ? option_hook(tree) : 0;
+  move_number = saved_move_number;
+  switch (r) {
+    case 1:
+      return false;
+    case 2:
+      if (thinking) {
+        Print(128, "command not legal now.\n");
+        return false;
+      }
+      abort_search = 1;
+      input_status = 2;
+      return true;
+    case 3:
+      abort_search = 1;
+      input_status = 2;
+      return true;
+    default:
+      break;
+  }
+  if (analyze_mode) {
+    abort_search = 1;
+    input_status = 2;
+    return true;
+  }
+  if (r == -1) return false;
+  if (pondering) return PonderInput(tree);
+  Print(4095, "unrecognized/illegal command: %s\n", nargs ? args[0] : "");
+  return false;
+}
+
+}  // namespace
+
+void Interrupt(int ply) {
+  TREE *tree = block[0];
+  if (puzzling) {
+    abort_search = 1;
+  } else {
+    while (Read(0, buffer) > 0) {
+      nargs = ReadParse(buffer, args, " \t;");
+      if (nargs == 0) {
+        Print(128, "ok.\n");
+        break;
+      }
+      if (strcmp(args[0], ".")) {
+        if (wtm)
+          Print(128, "White(%d): %s\n", move_number, buffer);
+        else
+          Print(128, "Black(%d): %s\n", move_number - 1, buffer);
+      }
+      if (!strcmp(args[0], ".")) {
+        StatusRequest(tree, ply);
+        if (xboard) break;
+        continue;
+      }
+      if (!strcmp(args[0], "mn")) {
+        if (nargs == 2) {
+          move_number = atoi(args[1]);
+          Print(128, "move number set to %d\n", move_number);
+        }
+        continue;
+      }
+      if (!strcmp(args[0], "?")) {
+        if (thinking) {
+          time_abort = 1;
+          abort_search = 1;
+        }
+        continue;
+      }
+      if (CommandInput(tree)) break;
+    }
+  }
+  if (log_file) fflush(log_file);
+}

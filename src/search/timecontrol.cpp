@@ -1,0 +1,166 @@
+// Time control: how long to think on a move, and when to stop.
+#include "search/timecontrol.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "globals.h"
+#include "interface/console.h"
+#include "interface/display.h"
+#include "search/game_settings.h"
+#include "search/output.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr float behind[6] = {32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.5f};
+constexpr int reduce[6] = {96, 48, 24, 12, 6, 3};
+// In sudden death the moves still to come are unknown (the counter says 1000):
+// the operator reserve is charged for this many moves at most.
+constexpr int SUDDEN_DEATH_RESERVE_MOVES = 30;
+
+int AtLeastOne(int n) { return n > 0 ? n : 1; }
+
+// The operator reserve still to be kept off the clock.
+int OperatorReserve() {
+  int moves = std::max(tc_moves_remaining, 0);
+  if (tc_sudden_death == 1) moves = std::min(moves, SUDDEN_DEATH_RESERVE_MOVES);
+  int reserve = tc_operator_time * moves;
+  // Never reserve more than half of the clock: the limits must stay positive.
+  return std::min(reserve, std::max(tc_time_remaining, 0) / 2);
+}
+
+int RootMovesTaken() {
+  int done = 0;
+  for (int i = 0; i < n_root_moves; i++)
+    if (root_moves[i].status & ROOT_TAKEN) done++;
+  return done;
+}
+
+}  // namespace
+
+void TimeSet(int search_type) {
+  int extra = 0, surplus = 0;
+  int usable = tc_time_remaining - OperatorReserve();
+  if (tc_sudden_death == 1) {
+    if (tc_increment) {
+      time_limit = usable / (ponder ? 23 : 28) + tc_increment;
+      if (tc_increment + 500 > tc_time_remaining) {
+        time_limit = tc_increment;
+        if (tc_increment + 250 > tc_time_remaining) time_limit = tc_increment / 2;
+      }
+    } else {
+      time_limit = usable / (ponder ? 29 : 35);
+    }
+  } else {
+    int moves_remaining = AtLeastOne(tc_moves_remaining);
+    int reserve = OperatorReserve();
+    int simple_average = move_number <= tc_moves ? (tc_time - reserve) / AtLeastOne(tc_moves)
+                                                 : (tc_secondary_time - reserve) / AtLeastOne(tc_secondary_moves);
+    surplus = std::max(usable - simple_average * moves_remaining, 0);
+    int average = (usable + moves_remaining * tc_increment) / moves_remaining;
+    if (surplus < tc_safety_margin)
+      time_limit = std::min(simple_average, average);
+    else
+      time_limit = (int)std::min((double)average, 2.0 * simple_average);
+  }
+  if (tc_increment > 200 && moves_out_of_book <= 1) time_limit = (int)(time_limit * 1.2);
+  if (time_limit <= 0) time_limit = 5;
+  absolute_time_limit = std::min({7 * time_limit, time_limit + surplus / 2 + usable / 4, tc_time_remaining / 2});
+  absolute_time_limit = std::max(absolute_time_limit, time_limit);
+  if (usage_level) time_limit = (int)(time_limit * (1.0 + usage_level * 0.01));
+  if (!ponder) time_limit = 3 * time_limit / 4;
+  if (first_nonbook_factor && moves_out_of_book < first_nonbook_span) {
+    extra = ((first_nonbook_span - moves_out_of_book + 1) * first_nonbook_factor * time_limit /
+             first_nonbook_span) / 100;
+    time_limit += extra;
+  }
+  if (mode != TOURNAMENT_MODE && !computer_opponent) {
+    for (int i = 0; i < 6; i++) {
+      if ((float)tc_time_remaining * behind[i] < (float)tc_time_remaining_opponent) {
+        time_limit = time_limit / reduce[i];
+        Print(128, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i], reduce[i]);
+        break;
+      }
+    }
+    if (tc_increment == 0 && tc_time_remaining_opponent > tc_time_remaining) {
+      if (tc_time_remaining < 3000) time_limit /= 2;
+      if (tc_time_remaining < 2000) time_limit /= 2;
+      if (tc_time_remaining < 1000) time_limit = 1;
+    }
+  }
+  if (search_time_limit) time_limit = absolute_time_limit = search_time_limit;
+  if (search_type == puzzle || booking) {
+    time_limit /= 10;
+    absolute_time_limit = 3 * time_limit;
+  }
+  if (tc_sudden_death == 0 && search_time_limit == 0)
+    time_limit = std::min(time_limit, 3 * tc_time / AtLeastOne(tc_moves));
+  if (search_type != puzzle) {
+    if (tc_sudden_death == 0)
+      Print(128, "              time surplus %s  ", DisplayTime(surplus));
+    else
+      Print(128, "              ");
+    Print(128, "time limit %s", DisplayTimeKibitz(time_limit));
+    Print(128, " (+%s)", DisplayTimeKibitz(extra));
+    Print(128, " (%s)", DisplayTimeKibitz(absolute_time_limit));
+    if (usage_level) {
+      Print(128, "/");
+      Print(128, "(%d)", usage_level);
+    }
+    if (easy_move) Print(128, " [easy move]");
+    Print(128, "\n");
+  }
+  if (time_limit <= 1) {
+    time_limit = 1;
+    usage_level = 0;
+  }
+}
+
+int TimeCheck(TREE *tree, int abort) {
+  if (search_nodes && tree->nodes_searched >= search_nodes) return 1;
+  if (n_root_moves == 1 && !booking && !annotate_mode && !pondering && iteration_depth > 4) return 1;
+  int ndone = RootMovesTaken();
+  if (ndone == 1) abort = 1;
+  if (iteration_depth <= 2) return 0;
+  int time_used = (int)(ReadClock() - start_time);
+  if (tree->nodes_searched > noise_level && (display_options & 32) && time_used > (int)burp) {
+    SpinLock(lock_io);
+    PrintRootProgress(tree, root_wtm);
+    burp = (time_used / 1500) * 1500 + 1500;
+    fflush(stdout);
+    SpinUnlock(lock_io);
+  }
+  if (pondering || analyze_mode) return 0;
+  if (time_used > absolute_time_limit) return 1;
+  if (easy_move && !search_time_limit && time_limit > 100 && time_used >= time_limit / 3) return 1;
+  if (time_used < time_limit) return 0;
+  if (search_time_limit) return 1;
+  bool fail_low = root_moves[0].status & ROOT_FAIL_LOW;
+  if (root_value == root_alpha && !fail_low && ndone == 1) return 1;
+  int value = root_value, last = last_root_value;
+  if ((value >= last - 24 && !fail_low) || (value > 350 && value >= last - 50))
+    return time_used > 2 * time_limit ? 1 : abort;
+  if (time_used < 2.5 * time_limit && time_used + 500 < tc_time_remaining) return 0;
+  if ((value >= last - 67 && !fail_low) || value > 550) return abort;
+  if (time_used < 7 * time_limit && time_used + 500 < tc_time_remaining) return 0;
+  return 1;
+}
+
+void TimeAdjust(int time_used, int player) {
+  if (player == varkel) {
+    tc_moves_remaining -= 1;
+    tc_time_remaining = std::max(tc_time_remaining - time_used, 0);
+    if (tc_moves_remaining <= 0) {
+      if (tc_sudden_death == 2) tc_sudden_death = 1;
+      tc_moves_remaining = AtLeastOne(tc_secondary_moves);
+      tc_time_remaining += tc_secondary_time;
+      tc_time_remaining_opponent += tc_secondary_time;
+      Print(4095, "time control reached\n");
+    }
+    if (tc_increment) tc_time_remaining += tc_increment;
+  } else {
+    tc_time_remaining_opponent = std::max(tc_time_remaining_opponent - time_used, 0);
+    if (tc_increment) tc_time_remaining_opponent += tc_increment;
+  }
+}

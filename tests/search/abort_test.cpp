@@ -1,0 +1,68 @@
+// Searches stopped from outside: the position is restored whatever stops
+// them, and a fixed time per move is kept.
+#include <chrono>
+#include <cstring>
+
+#include "search/timecontrol.h"
+#include "search_fixture.h"
+
+namespace {
+
+const char *const kMiddlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+
+bool SamePosition(const POSITION &a, const POSITION &b) { return memcmp(&a, &b, sizeof(POSITION)) == 0; }
+
+TEST_F(SearchTest, NodeLimitStopsTheSearchAndRestoresThePosition) {
+  Fen(kMiddlegame);
+  POSITION before = tree->pos;
+  SEARCH_POSITION state = tree->position[1];
+  int rep[2] = {tree->rep_index[0], tree->rep_index[1]};
+  search_nodes = 20000;
+  IterateTo(30);
+  EXPECT_TRUE(SamePosition(before, tree->pos));
+  EXPECT_EQ(memcmp(&state, &tree->position[1], sizeof(state)), 0);
+  EXPECT_EQ(tree->rep_index[0], rep[0]);
+  EXPECT_EQ(tree->rep_index[1], rep[1]);
+  EXPECT_LT(iteration_depth, 30);
+  EXPECT_NE(BestMove(), 0);
+  EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove()));
+}
+
+TEST_F(SearchTest, FixedTimePerMoveIsKept) {
+  Fen(kMiddlegame);
+  POSITION before = tree->pos;
+  search_time_limit = 200;   // "st 2"
+  thinking = 1;
+  auto start = std::chrono::steady_clock::now();
+  IterateTo(0);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  thinking = 0;
+  EXPECT_GT(seconds, 1.0);
+  EXPECT_LT(seconds, 4.0);   // the hard limit plus a generous poll interval
+  EXPECT_TRUE(SamePosition(before, tree->pos));
+  EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove()));
+}
+
+TEST_F(SearchTest, SearchMoveLimitsTheRootToOneMove) {
+  Fen(kMiddlegame);
+  search_move = MakeMoveWord(A2, A3, pawn);
+  IterateTo(4);
+  EXPECT_EQ(BestMove(), MakeMoveWord(A2, A3, pawn));
+  EXPECT_EQ(search_move, 0);   // cleared by the search
+}
+
+TEST_F(SearchTest, SameSearchTwiceSearchesTheSameNodes) {
+  Fen(kMiddlegame);
+  IterateTo(7);
+  uint64_t first = tree->nodes_searched;
+  int move = BestMove();
+  InitializeHashTables();
+  InitializeKillers();
+  last_pv = PATH{};
+  Fen(kMiddlegame);
+  IterateTo(7);
+  EXPECT_EQ(tree->nodes_searched, first);
+  EXPECT_EQ(BestMove(), move);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Time control: TimeSet's target and hard limit for the kinds of clock,
+// TimeCheck's rules for the early iterations, and TimeAdjust's clocks.
+#include "search/game_settings.h"
+#include "search/timecontrol.h"
+
+#include "interface/console.h"
+#include "search_fixture.h"
+
+namespace {
+
+class TimeTest : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    search_time_limit = 0;
+    tc_increment = tc_operator_time = tc_safety_margin = 0;
+    usage_level = first_nonbook_factor = first_nonbook_span = 0;
+    moves_out_of_book = 10;
+    mode = TOURNAMENT_MODE;
+    computer_opponent = 0;
+    booking = 0;
+    easy_move = 0;
+    ponder = 1;
+    move_number = 1;
+  }
+  void SuddenDeath(int clock, int increment) {
+    tc_sudden_death = 1;
+    tc_moves = tc_moves_remaining = 1000;
+    tc_time_remaining = tc_time_remaining_opponent = clock;
+    tc_increment = increment;
+  }
+  void Period(int moves, int time) {
+    tc_sudden_death = 0;
+    tc_moves = tc_moves_remaining = tc_secondary_moves = moves;
+    tc_time = tc_time_remaining = tc_time_remaining_opponent = tc_secondary_time = time;
+  }
+};
+
+TEST_F(TimeTest, SuddenDeathTargets) {
+  struct {
+    int clock, increment, target, hard;
+  } cases[] = {
+      {700, 300, 300, 350},          // increment + 5 s exceeds the clock: the increment
+      {500, 300, 150, 250},          // and within 2.5 s: half of it
+      {60000, 0, 2068, 14476},       // 1/29 of the clock, hard limit seven times that
+      {60000, 500, 60000 / 23 + 500, 60000 / 23 + 500 + 60000 / 4},
+  };
+  for (auto c : cases) {
+    SuddenDeath(c.clock, c.increment);
+    TimeSet(think);
+    EXPECT_EQ(time_limit, c.target) << c.clock << "+" << c.increment;
+    EXPECT_EQ(absolute_time_limit, c.hard) << c.clock << "+" << c.increment;
+  }
+}
+
+TEST_F(TimeTest, MovesPerPeriodTargets) {
+  Period(40, 30000);
+  TimeSet(think);
+  EXPECT_EQ(time_limit, 750);
+  EXPECT_EQ(absolute_time_limit, 5250);
+  ponder = 0;
+  TimeSet(think);
+  EXPECT_EQ(time_limit, 562);   // three quarters without pondering
+  search_time_limit = 500;
+  TimeSet(think);
+  EXPECT_EQ(time_limit, 500);
+  EXPECT_EQ(absolute_time_limit, 500);
+}
+
+TEST_F(TimeTest, PuzzleSearchGetsATenth) {
+  SuddenDeath(60000, 0);
+  TimeSet(puzzle);
+  EXPECT_EQ(time_limit, 206);
+  EXPECT_EQ(absolute_time_limit, 618);
+}
+
+TEST_F(TimeTest, FarBehindAHumanCutsTheTarget) {
+  SuddenDeath(6000, 0);
+  tc_time_remaining_opponent = 200000;   // more than 32 times ours
+  mode = 0;   // normal mode
+  TimeSet(think);
+  EXPECT_EQ(time_limit, 6000 / 29 / 96);
+}
+
+TEST_F(TimeTest, OperatorReserveInSuddenDeathKeepsBothLimitsPositive) {
+  SuddenDeath(30000, 0);   // game in 5 minutes with 1 s kept per move
+  tc_operator_time = 100;
+  TimeSet(think);
+  EXPECT_GT(time_limit, 100);
+  EXPECT_GE(absolute_time_limit, time_limit);
+  SuddenDeath(30000, 200);
+  tc_operator_time = 100;
+  TimeSet(think);
+  EXPECT_GT(time_limit, 200);
+  EXPECT_GE(absolute_time_limit, time_limit);
+}
+
+TEST_F(TimeTest, ZeroMoveCountsDoNotDivideByZero) {
+  Period(0, 30000);
+  tc_moves_remaining = 0;
+  TimeSet(think);
+  EXPECT_GT(time_limit, 0);
+  EXPECT_GT(absolute_time_limit, 0);
+}
+
+TEST_F(TimeTest, ReachingTheControlAddsTheSecondaryTime) {
+  Period(60, 180000);
+  tc_secondary_moves = 30;
+  tc_secondary_time = 90000;
+  tc_moves_remaining = 1;
+  tc_sudden_death = 2;
+  TimeAdjust(1000, varkel);
+  EXPECT_EQ(tc_moves_remaining, 30);
+  EXPECT_EQ(tc_time_remaining, 180000 - 1000 + 90000);
+  EXPECT_EQ(tc_time_remaining_opponent, 180000 + 90000);
+  EXPECT_EQ(tc_sudden_death, 1);
+  TimeAdjust(999999, opponent);
+  EXPECT_EQ(tc_time_remaining_opponent, 0);   // never below zero
+}
+
+TEST_F(TimeTest, CheckNeverStopsEarlyIterationsOrPondering) {
+  Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  RootMoveList(white);
+  time_limit = absolute_time_limit = 1;
+  start_time = ReadClock() - 10000;   // long past every limit
+  root_moves[1].status |= ROOT_TAKEN;
+  root_moves[2].status |= ROOT_TAKEN;
+  iteration_depth = 2;
+  EXPECT_EQ(TimeCheck(tree, 0), 0);
+  iteration_depth = 3;
+  EXPECT_EQ(TimeCheck(tree, 0), 1);
+  pondering = 1;
+  EXPECT_EQ(TimeCheck(tree, 0), 0);
+  pondering = 0;
+  search_nodes = 10;
+  tree->nodes_searched = 10;
+  iteration_depth = 1;
+  EXPECT_EQ(TimeCheck(tree, 0), 1);   // the node limit holds in any iteration
+}
+
+}  // namespace
