@@ -405,6 +405,55 @@ size_t cb_pawn_hash_table;
 // (end evaluation)
 
 // ---- search (subsystem 3)
+int root_alpha, root_beta, root_value, last_root_value, last_value, last_mate_score;
+int root_wtm = 1, iteration_depth;
+ROOT_MOVE root_moves[MAX_ROOT_MOVES];
+int n_root_moves;
+PATH last_pv;
+int last_opponent_move;
+int search_move;
+int easy_move, root_print_ok, kibitz_depth, predicted;
+int EGTB_draw, EGTB_search, EGTB_use;
+volatile int abort_search;
+volatile int time_abort;
+int book_move, booking, puzzling, thinking, pondering, analyze_mode, ponder = 1, quit;
+int input_status;
+int ponder_move, ponder_value;
+char hint[512];
+int search_depth;
+uint64_t search_nodes;
+int early_exit = 99, swindle_mode = 1, trace_level, split_at_root = 1, smp_nice = 1, max_threads;
+uint64_t noise_level = 200000;
+int null_depth = 3, check_depth = 1, LMR_depth = 1, LMR_min_depth = 1;
+int futility_margin = 125, extended_futility_margin = 300, razor_margin = 300, min_thread_depth = 40;
+unsigned int program_start_time, program_end_time, start_time, end_time;
+unsigned int elapsed_start, elapsed_end, opponent_end_time;
+unsigned int burp;
+uint64_t nodes_per_second = 1000000, average_nps;
+int nodes_between_time_checks = 1000000;
+int next_time_check = 1000000;
+int parallel_splits, parallel_aborts, max_split_blocks;
+int solutions[10], number_of_solutions, solution_type;
+HASH_ENTRY *trans_ref;
+uint64_t hash_table_size = 65536;
+int log_hash = 16;
+int hash_mask;
+int transposition_id;
+int tc_moves = 60, tc_time = 180000, tc_secondary_moves = 30, tc_secondary_time = 90000, tc_increment;
+int tc_sudden_death, tc_operator_time, tc_safety_margin, tc_moves_remaining = 60;
+int tc_time_remaining = 180000, tc_time_remaining_opponent = 180000, search_time_limit;
+int time_limit = 100, absolute_time_limit, usage_level, first_nonbook_factor, first_nonbook_span;
+char kibitz_text[512];
+int line_length = 80;
+int kibitz;
+int channel;
+char channel_title[32];
+int abs_draw_score = 1;
+int annotate_mode;
+int moves_out_of_book;
+TREE *volatile thread[MAX_THREADS];
+volatile int smp_threads, smp_idle, initialized_threads;
+lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
 // ---- interface (subsystem 4)
@@ -433,4 +482,7 @@ uint64_t total_moves;
 // (end tools)
 
 // ---- tablebases (subsystems 7, 8)
+int EGTBlimit;
+int EGTB_setup;
+int cbEGTBCompBytes;
 // (end tablebases)

@@ -152,6 +152,65 @@ extern size_t cb_pawn_hash_table;
 // (end evaluation)
 
 // ---- search (subsystem 3)
+// Root window, scores and the root move list (iterative deepening, root search).
+extern int root_alpha, root_beta, root_value, last_root_value, last_value, last_mate_score;
+extern int root_wtm, iteration_depth;
+extern ROOT_MOVE root_moves[MAX_ROOT_MOVES];
+extern int n_root_moves;
+extern PATH last_pv;
+extern int last_opponent_move;
+extern int search_move;               // when non-zero, the only root move searched
+extern int easy_move, root_print_ok, kibitz_depth, predicted;
+extern int EGTB_draw, EGTB_search, EGTB_use;
+// Search state flags. abort_search is polled after every child search.
+extern volatile int abort_search;
+extern volatile int time_abort;
+extern int book_move, booking, puzzling, thinking, pondering, analyze_mode, ponder, quit;
+extern int input_status;              // 0 none, 1 predicted move arrived, 2 other input waits
+extern int ponder_move, ponder_value;
+extern char hint[512];
+// Limits and settings.
+extern int search_depth;              // 0: no depth limit
+extern uint64_t search_nodes;         // 0: no node limit
+extern int early_exit, swindle_mode, trace_level, split_at_root, smp_nice, max_threads;
+extern uint64_t noise_level;
+extern int null_depth, check_depth, LMR_depth, LMR_min_depth;
+extern int futility_margin, extended_futility_margin, razor_margin, min_thread_depth;
+// Clock readings (centiseconds) and speed.
+extern unsigned int program_start_time, program_end_time, start_time, end_time;
+extern unsigned int elapsed_start, elapsed_end, opponent_end_time;
+extern unsigned int burp;
+extern uint64_t nodes_per_second, average_nps;
+extern int nodes_between_time_checks;
+extern int next_time_check;
+// Statistics of the parallel search (always 0 with one thread).
+extern int parallel_splits, parallel_aborts, max_split_blocks;
+// Test-suite answer, published by the test runner.
+extern int solutions[10], number_of_solutions, solution_type;
+// Transposition table.
+extern HASH_ENTRY *trans_ref;
+extern uint64_t hash_table_size;      // buckets, a power of two (0: no table)
+extern int log_hash;
+extern int hash_mask;
+extern int transposition_id;          // age stamp of the current search, 0..7
+// Time control.
+extern int tc_moves, tc_time, tc_secondary_moves, tc_secondary_time, tc_increment;
+extern int tc_sudden_death, tc_operator_time, tc_safety_margin, tc_moves_remaining;
+extern int tc_time_remaining, tc_time_remaining_opponent, search_time_limit;
+extern int time_limit, absolute_time_limit, usage_level, first_nonbook_factor, first_nonbook_span;
+// Search output and the settings it reads.
+extern char kibitz_text[512];
+extern int line_length;               // width of wrapped variation lines
+extern int kibitz;                    // low 4 bits: kibitz level; 16: whisper instead of kibitz
+extern int channel;                   // non-zero: notes go to this chess-server channel
+extern char channel_title[32];
+extern int abs_draw_score;            // value of a draw for the side to move at the root
+extern int annotate_mode;             // the annotator runs: one root move does not end a search
+extern int moves_out_of_book;
+// Threads (the parallel search is not built: one thread searches on block[0]).
+extern TREE *volatile thread[MAX_THREADS];
+extern volatile int smp_threads, smp_idle, initialized_threads;
+extern lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
 // ---- interface (subsystem 4)
@@ -185,4 +244,7 @@ extern uint64_t total_moves;
 // (end tools)
 
 // ---- tablebases (subsystems 7, 8)
+extern int EGTBlimit;                 // most men of the registered tables, 0 none
+extern int EGTB_setup;                // 1 once tablebases are registered
+extern int cbEGTBCompBytes;           // memory of the index and decoder tables
 // (end tablebases)
