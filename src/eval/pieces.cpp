@@ -3,9 +3,6 @@
 #include "eval/evaluate.h"
 #include "eval/evaltables.h"
 
-// The side to move at the root of the current search (the search sets it).
-extern int root_wtm;
-
 namespace {
 
 // Mobility over four rings (or file pairs): squares reached times ring weight.

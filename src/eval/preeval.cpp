@@ -7,9 +7,6 @@
 
 void (*clear_hash_scores_hook)(void) = nullptr;
 
-// The side to move at the root of the current search (the search sets it).
-extern int root_wtm;
-
 namespace {
 
 int last_trojan_check = 0;

@@ -15,12 +15,12 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "search/hash.h"
 #include "search/movepick.h"
 #include "search/search.h"
 #include "globals.h"
-#include "interface/console_pending.h"
 #include "interface/console.h"
 #include "interface/display.h"
 #include "interface/option.h"
@@ -184,7 +184,7 @@ void Initialize() {
   // The split blocks of the parallel search are allocated here.
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();
-  // The king-safety table is built here (InitializeKingSafety).
+  InitializeKingSafety();
 }
 
 // Runs the line in buffer as a command; names the line when no command takes it.
