@@ -1,0 +1,46 @@
+// The search-limit commands, run through the program itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Runs the program in a scratch directory with the given input lines.
+std::string RunProgram(const std::string &input) {
+  std::string dir = ::testing::TempDir() + "search_commands";
+  std::string command = "mkdir -p " + dir + " && cd " + dir + " && printf '" + input + "' | " VARKEL_BINARY " 2>&1";
+  FILE *pipe = popen(command.c_str(), "r");
+  std::string out;
+  if (!pipe) return out;
+  char chunk[4096];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0) out.append(chunk, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST(SearchCommands, SetTheLimitsAndSayWhatTheySet) {
+  struct {
+    const char *line, *expected;
+  } cases[] = {
+      {"sd 7", "search depth set to 7."},
+      {"st 2.5", "search time set to 2.50."},
+      {"st 2", "search time set to 2.00."},
+      {"sn 50000", "search nodes set to 50000."},
+      {"sd", "usage:  sd <depth>"},
+      {"st", "usage:  st <time>"},
+      {"sn", "usage:  sn <nodes>"},
+  };
+  for (auto c : cases) {
+    std::string out = RunProgram(std::string(c.line) + "\\nquit\\n");
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.line << "\n" << out;
+  }
+}
+
+TEST(SearchCommands, StIsOnlyTheWholeWord) {
+  std::string out = RunProgram("sta 3\\nquit\\n");
+  EXPECT_EQ(out.find("search time set"), std::string::npos) << out;
+}
+
+}  // namespace
