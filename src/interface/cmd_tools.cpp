@@ -5,7 +5,6 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console_pending.h"
 #include "interface/commands.h"
 #include "interface/console.h"
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 
 #include "globals.h"
-#include "interface/console_pending.h"
 
 OPTION_HOOK option_hook;
 

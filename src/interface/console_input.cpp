@@ -14,7 +14,6 @@
 #include <cstring>
 
 #include "globals.h"
-#include "interface/console_pending.h"
 #include "interface/console.h"
 
 static int stdin_ended;   // standard input has reached its end

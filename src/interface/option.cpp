@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "globals.h"
-#include "interface/console_pending.h"
 #include "interface/console.h"
 
 int (*epd_command_check)(const char *line);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "globals.h"
-#include "interface/console_pending.h"
 #include "interface/console.h"
 
 namespace {

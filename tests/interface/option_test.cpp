@@ -10,7 +10,6 @@
 #include <string>
 
 #include "globals.h"
-#include "interface/console_pending.h"
 #include "interface/console.h"
 #include "interface/option.h"
 
