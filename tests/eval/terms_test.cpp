@@ -314,6 +314,48 @@ TEST_F(Terms, SkillScalesAndAddsBoundedNoise) {
   skill = 100;
 }
 
+TEST_F(Terms, Development) {
+  const char *start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+  struct Case {
+    const char *fen;
+    int root, now, expected;
+  } cases[] = {
+      {start, 3, 3, -20 - 24},      // not castled yet, two knights at home
+      {start, 3, 0, -60 - 24},      // all rights lost in the search, enemy queen on
+      {start, 3, 1, -30 - 24},      // one right lost
+      {start, 3, -5, -24},          // castled in the search
+      {"rnbqkbnr/pppppppp/8/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1", 3, 3, -12 - 20 - 12},  // thematic
+  };
+  for (const Case &c : cases) {
+    Fen(c.fen);
+    tree->position[1].castle[white] = (signed char)c.root;
+    tree->position[2].castle[white] = (signed char)c.now;
+    auto [mg, eg] = Term([&] { EvaluateDevelopment(tree, 2, white); });
+    EXPECT_EQ(mg, c.expected) << c.fen << " " << c.root << " " << c.now;
+    EXPECT_EQ(eg, 0);
+  }
+}
+
+// The start position's white king: kval_n of e1 in the endgame; in the
+// middlegame the shield defects count at least 3 while it may castle, and the
+// attack pressure is clamped to 0..15 and kept clamped.
+TEST_F(Terms, KingSafety) {
+  Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  EvaluatePawnStructure(tree);
+  tree->dangerous[black] = 1;
+  struct Case {
+    int castle, tropism, mg, kept;
+  } cases[] = {{3, 0, -37, 0}, {0, 0, 0, 0}, {3, 40, -473, 15}, {3, -5, -37, 0}};
+  for (const Case &c : cases) {
+    tree->position[1].castle[white] = (signed char)c.castle;
+    tree->tropism[black] = c.tropism;
+    auto [mg, eg] = Term([&] { EvaluateKings(tree, 1, white); });
+    EXPECT_EQ(mg, c.mg) << c.castle << " " << c.tropism;
+    EXPECT_EQ(eg, -40);
+    EXPECT_EQ(tree->tropism[black], c.kept);
+  }
+}
+
 TEST_F(Terms, TrojanHorsePattern) {
   Fen("r2q2k1/5ppp/8/7p/6n1/7P/5PP1/6K1 w - - 0 1");
   PreEvaluate(tree);
