@@ -1,0 +1,45 @@
+// The "test" and "bench" commands: the test-suite runner and the benchmark.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "globals.h"
+#include "interface/commands.h"
+#include "tools/bench.h"
+#include "tools/test_suite.h"
+
+// Both replace the game position and the hash tables, so neither may run
+// inside a search.
+static int SearchRunning() { return thinking || pondering; }
+
+int CmdTest(TREE *) {
+  if (SearchRunning()) return 2;
+  // Split again without "/" so that the file name keeps its directories.
+  const std::vector<std::string> words = SplitWords(buffer, " \t;=");
+  if (words.size() < 2) {
+    printf("usage:  test <filename> [exitcnt]\n");
+    return 1;
+  }
+  if (words.size() > 2) {
+    char *end = nullptr;
+    const long count = strtol(words[2].c_str(), &end, 10);
+    if (*end || count < 1 || count > 99) {
+      printf("usage:  test <filename> [exitcnt]\n");
+      return 1;
+    }
+    early_exit = (int)count;
+  }
+  Test(words[1].c_str());
+  // The game position changed: forget the expected reply and the kept variation.
+  ponder_move = 0;
+  last_pv.pathl = 0;
+  last_pv.pathd = 0;
+  return 1;
+}
+
+int CmdBench(TREE *) {
+  if (SearchRunning()) return 2;
+  Bench();
+  return 1;
+}

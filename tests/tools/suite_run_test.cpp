@@ -1,0 +1,88 @@
+// The "test" and "bench" commands run through the program itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "globals.h"
+#include "interface/commands.h"
+#include "tools/run_varkel.h"
+
+namespace {
+
+TEST(TestCommand, EpdSuiteOfCertainAnswers) {
+  const RUN run = RunVarkel("sd 4\ntest " + kSuites + "tactics.epd\nquit\n");
+  EXPECT_EQ(Count(run.out, "----------------------> solution correct ("), 4) << run.out;
+  EXPECT_NE(run.out.find("solution correct (4/4)"), std::string::npos);
+  EXPECT_NE(run.out.find("! back rank mate "), std::string::npos);
+  EXPECT_NE(run.out.find("solution 1. Rd8#  \n"), std::string::npos);
+  EXPECT_NE(run.out.find("solution 1. Ra7  2. Rb7  \n"), std::string::npos);
+  EXPECT_NE(run.out.find("solution 1. Qxb7+? \n"), std::string::npos);
+  EXPECT_NE(run.out.find("test results summary:"), std::string::npos);
+  EXPECT_NE(run.out.find("number right......................           4\n"), std::string::npos);
+  EXPECT_NE(run.out.find("average search depth..............         4.0\n"), std::string::npos);
+}
+
+TEST(TestCommand, HalfRightGivesFiftyPercent) {
+  const RUN run = RunVarkel("sd 3\ntest " + kSuites + "half.epd\nquit\n");
+  EXPECT_NE(run.out.find("! pos 1 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("solution correct (1/1)"), std::string::npos);
+  EXPECT_NE(run.out.find("solution incorrect (1/2)"), std::string::npos);
+  EXPECT_NE(run.out.find("percentage right..................          50\n"), std::string::npos);
+  EXPECT_NE(run.out.find("percentage wrong..................          50\n"), std::string::npos);
+}
+
+TEST(TestCommand, EpdRecordWhoseIdSaysTitleIsStillEpd) {
+  const RUN run = RunVarkel("sd 2\ntest " + kSuites + "title_id.epd\nquit\n");
+  EXPECT_NE(run.out.find("! title: back rank "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("solution correct (1/1)"), std::string::npos);
+}
+
+TEST(TestCommand, MalformedRecordsAreReportedAndSkipped) {
+  const RUN run = RunVarkel("sd 3\ntest " + kSuites + "malformed.epd\nquit\n");
+  const std::string out = run.out;
+  EXPECT_NE(out.find("Error am/bm field missing, input string follows\n\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Error am/bm field missing, input string follows\n6k1/"), std::string::npos);
+  EXPECT_NE(out.find("Error position is not FEN text, input string follows\n!touch pwned bm e4;\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("Error position is not FEN text, input string follows\nquit bm e4;\n"), std::string::npos);
+  EXPECT_NE(out.find("Error side to move is not w or b, input string follows\n"), std::string::npos);
+  EXPECT_NE(out.find("Error illegal position, input string follows\n8/8/8/8/8/8/8/8 w - - bm e4;\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("Error more than 10 solution moves, ignored: f3 f4\n"), std::string::npos);
+  EXPECT_NE(out.find("10. e4  \n"), std::string::npos);
+  EXPECT_NE(out.find("! still judged "), std::string::npos);
+  // Neither the shell line nor "quit" ran: the summary of both good records follows.
+  EXPECT_FALSE(Exists(run.dir + "/pwned"));
+  EXPECT_NE(out.find("total positions searched..........           2\n"), std::string::npos);
+}
+
+TEST(TestCommand, OverlongLineIsSkipped) {
+  char path[] = "/tmp/varkel_long_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::ofstream(path) << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm" << std::string(6000, ' ') << "Rd8;\n"
+                      << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;\n";
+  const RUN run = RunVarkel(std::string("sd 2\ntest ") + path + "\nquit\n");
+  remove(path);
+  EXPECT_NE(run.out.find("Error line 1 is longer than 4094 characters, skipped\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("total positions searched..........           1\n"), std::string::npos);
+}
+
+TEST(TestCommand, UsageAndMissingFile) {
+  const RUN run = RunVarkel("test\ntest 3 nosuch.epd\ntest /no/such/suite.epd\nquit\n");
+  EXPECT_EQ(Count(run.out, "usage:  test <filename> [exitcnt]\n"), 2) << run.out;
+  EXPECT_NE(run.out.find("file /no/such/suite.epd does not exist.\n"), std::string::npos);
+}
+
+TEST(CommandsDuringSearch, BenchAndTestAreBusy) {
+  thinking = 1;
+  EXPECT_EQ(CmdBench(block[0]), 2);
+  EXPECT_EQ(CmdTest(block[0]), 2);
+  thinking = 0;
+  pondering = 1;
+  EXPECT_EQ(CmdBench(block[0]), 2);
+  pondering = 0;
+}
+
+}  // namespace
