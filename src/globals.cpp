@@ -56,7 +56,6 @@ int output_format = 0;
 void (*board_log_hook)(const POSITION *pos) = nullptr;
 void (*board_display_hook)(FILE *f, const POSITION *pos) = nullptr;
 void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2) = nullptr;
-void (*new_position_hook)(void) = nullptr;
 // (end board)
 
 // ---- evaluation (subsystem 2)

@@ -75,9 +75,6 @@ extern int output_format;
 extern void (*board_log_hook)(const POSITION *pos);                 // accepted board to the open log
 extern void (*board_display_hook)(FILE *f, const POSITION *pos);    // board picture to f
 extern void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2);    // two boards side by side
-// Called when a new game position has been set up, to clear the game state kept
-// above the board (last principal variation, mate score, moves out of book).
-extern void (*new_position_hook)(void);
 // (end board)
 
 // ---- evaluation (subsystem 2)

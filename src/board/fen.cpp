@@ -122,13 +122,16 @@ int CheckCastling(const signed char *board, int castle[2]) {
   return error;
 }
 
+// A new game position: no mate announced, killers and repetition keys cleared,
+// no principal variation, no moves out of book.
 void ClearGameState(TREE *tree) {
+  last_mate_score = 0;
   for (int ply = 0; ply < MAXPLY; ply++) tree->killers[ply].move1 = tree->killers[ply].move2 = 0;
   for (int side = black; side <= white; side++)
     for (int i = 0; i < REP_LIST_SIZE; i++) tree->rep_list[side][i] = 0;
-  tree->pv[0].pathl = 0;
-  tree->pv[0].pathd = 0;
-  if (new_position_hook) new_position_hook();
+  last_pv.pathl = last_pv.pathd = 0;
+  tree->pv[0].pathl = tree->pv[0].pathd = 0;
+  moves_out_of_book = 0;
 }
 
 }  // namespace

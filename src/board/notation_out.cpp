@@ -79,6 +79,7 @@ const char *CheckMark(TREE *tree, int move, int ply, int wtm) {
 
 int OutputGood(TREE *tree, const char *text, int ply, int wtm) {
   char copy[128];
+  if (strlen(text) >= sizeof(copy)) return 0;
   snprintf(copy, sizeof(copy), "%s", text);
   int move = InputMove(tree, copy, ply, wtm, 1, 0);
   return move ? Piece(move) : 0;

@@ -78,7 +78,9 @@ TEST(SetBoard, MessagesOfGoodAndBadTexts) {
     EXPECT_EQ(SetFen(c.fen), c.output) << c.fen;
     // Accepted or not, the position left behind is consistent.
     EXPECT_EQ(PositionErrors(tree, 0, 1), 0) << c.fen;
-    if (!c.output.empty()) EXPECT_TRUE(IsStartPosition(tree)) << c.fen;
+    if (!c.output.empty()) {
+      EXPECT_TRUE(IsStartPosition(tree)) << c.fen;
+    }
   }
 }
 
@@ -212,8 +214,36 @@ TEST(SetBoard, RandomTextsLeaveConsistentPositions) {
     int m = InputMove(tree, move, 1, wtm, 0, 0);
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(memcmp(&before, &tree->pos, sizeof(POSITION)), 0) << text;
-    if (m) ASSERT_EQ(VerifyMove(tree, 1, wtm, m), 1) << text;
+    if (m) {
+      ASSERT_EQ(VerifyMove(tree, 1, wtm, m), 1) << text;
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetBoard, NewGamePositionClearsTheGameState) {
+  TREE *tree = BoardTree();
+  last_mate_score = 5;
+  moves_out_of_book = 7;
+  last_pv.pathl = 3;
+  tree->pv[0].pathl = 4;
+  tree->killers[10].move1 = 123;
+  ASSERT_EQ(SetFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"), "");
+  EXPECT_EQ(last_mate_score, 0);
+  EXPECT_EQ(moves_out_of_book, 0);
+  EXPECT_EQ(last_pv.pathl, 0);
+  EXPECT_EQ(tree->pv[0].pathl, 0);
+  EXPECT_EQ(tree->killers[10].move1, 0);
+  // A return to the game's start (special) keeps them.
+  last_mate_score = 5;
+  testing::internal::CaptureStdout();
+  SetBoardFromText(tree, "4k3/8/8/8/8/8/8/4K3 w - - 0 1", 1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(last_mate_score, 5);
+  last_mate_score = 0;
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ TEST(Generators, PromotionsSplitBetweenTheTwoGenerators) {
   EXPECT_EQ(Texts(OnlyPiece(Generate(GenerateNoncaptures, white), pawn)),
             "b7b8R b7b8B b7b8N b7a8R b7a8B b7a8N b7c8R b7c8B b7c8N");
   for (int m : Generate(GenerateCaptures, white))
-    if (To(m) == A8 || To(m) == C8) EXPECT_EQ(Captured(m), rook);
+    if (To(m) == A8 || To(m) == C8) {
+      EXPECT_EQ(Captured(m), rook);
+    }
 }
 
 TEST(Generators, EnpassantOnlyWithATarget) {
