@@ -1,7 +1,9 @@
 // The "test" and "bench" commands run through the program itself.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "globals.h"
 #include "interface/commands.h"
@@ -20,6 +22,26 @@ TEST(TestCommand, EpdSuiteOfCertainAnswers) {
   EXPECT_NE(run.out.find("test results summary:"), std::string::npos);
   EXPECT_NE(run.out.find("number right......................           4\n"), std::string::npos);
   EXPECT_NE(run.out.find("average search depth..............         4.0\n"), std::string::npos);
+}
+
+// The average depths of the runs' summaries, in order.
+std::vector<double> AverageDepths(const std::string &out) {
+  std::vector<double> depths;
+  const std::string label = "average search depth..............";
+  for (size_t at = out.find(label); at != std::string::npos; at = out.find(label, at + 1))
+    depths.push_back(atof(out.c_str() + at + label.size()));
+  return depths;
+}
+
+TEST(TestCommand, ExitCountStopsRightSearchesEarlyForOneRunOnly) {
+  // Without a depth limit the searches stop after one right iteration; the
+  // next run, with the count back at its default, searches to the depth set.
+  const RUN run = RunVarkel("test " + kSuites + "tactics.epd 1\nsd 3\ntest " + kSuites + "tactics.epd\nquit\n");
+  EXPECT_EQ(Count(run.out, "----------------------> solution correct ("), 8) << run.out;
+  const std::vector<double> depths = AverageDepths(run.out);
+  ASSERT_EQ(depths.size(), 2u);
+  EXPECT_LT(depths[0], 2.0);
+  EXPECT_EQ(depths[1], 3.0);
 }
 
 TEST(TestCommand, HalfRightGivesFiftyPercent) {
