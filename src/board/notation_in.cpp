@@ -182,9 +182,11 @@ int InputMoveICS(TREE *tree, char *text, int ply, int wtm, int silent, int ponde
     c.any_piece = true;
     c.from = Square(text[1] - '1', text[0] - 'a');
     c.to = Square(text[3] - '1', text[2] - 'a');
+    // A check or mate mark after the squares (the long form the writer gives
+    // e2e4+) names no promotion.
     if (text[4] == '=')
       c.promote = LetterPiece(text[5]);
-    else if (text[4] && text[4] != ' ')
+    else if (text[4] && text[4] != ' ' && text[4] != '+' && text[4] != '#')
       c.promote = LetterPiece(text[4]);
   } else {
     c.piece = -1;

@@ -25,8 +25,10 @@ std::string Ics(int move) { return move ? OutputMoveICS(move) : "0"; }
 TEST(Notation, EveryLegalMoveRoundTrips) {
   TREE *tree = BoardTree();
   auto cases = ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/perftsuite.epd");
-  auto extra = ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/chessjs-perft.epd");
-  cases.insert(cases.end(), extra.begin(), extra.end());
+  for (const char *name : {"/chessjs-perft.epd", "/random-games-perft.epd"}) {
+    auto extra = ReadPerftFile(std::string(VARKEL_TEST_DATA) + name);
+    cases.insert(cases.end(), extra.begin(), extra.end());
+  }
   int checked = 0;
   for (const PERFT_CASE &c : cases) {
     ASSERT_EQ(SetFen(c.fen), "");
@@ -35,7 +37,9 @@ TEST(Notation, EveryLegalMoveRoundTrips) {
       output_format = format;
       for (int m : LegalMoves(tree, 1, wtm)) {
         std::string text = OutputMove(tree, m, 1, wtm);
-        ASSERT_EQ(Read(text).move, m) << c.fen << " " << text;
+        int read = Read(text).move;
+        output_format = read == m ? format : 0;
+        ASSERT_EQ(read, m) << c.fen << " " << text;
         checked++;
       }
     }
@@ -110,6 +114,9 @@ TEST(Notation, ReadingForms) {
       {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e7e8q", ""},
       {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8=Q", "e7e8q", ""},
       {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", "0", "i"},
+      // Long forms with a check mark read back.
+      {"4k3/8/5P2/8/8/8/8/4K3 w - - 0 1", "f6f7+", "f6f7", ""},
+      {"6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1", "a1a8#", "a1a8", ""},
       {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8x", "0", "i"},
       {"4k3/8/2p5/1P6/8/8/8/1B2K3 w - - 0 1", "bxc6", "b5c6", ""},
       {"4k3/8/2p5/1P6/8/8/8/1B2K3 w - - 0 1", "Bxc6", "0", "i"},

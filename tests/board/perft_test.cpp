@@ -25,6 +25,8 @@ TEST(Perft, PublishedSuite) { CheckFile("perftsuite.epd"); }
 
 TEST(Perft, ChessJsCounts) { CheckFile("chessjs-perft.epd"); }
 
+TEST(Perft, RandomGamePositionsAgainstStockfish) { CheckFile("random-games-perft.epd"); }
+
 TEST(Perft, FamousPositionsAtReducedDepth) {
   struct {
     const char *fen;

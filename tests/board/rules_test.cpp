@@ -94,8 +94,10 @@ TEST(ValidMove, ScreensRememberedMoves) {
 TEST(ValidMove, AcceptsExactlyTheGeneratedMoves) {
   TREE *tree = BoardTree();
   auto cases = ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/perftsuite.epd");
-  auto extra = ReadPerftFile(std::string(VARKEL_TEST_DATA) + "/chessjs-perft.epd");
-  cases.insert(cases.end(), extra.begin(), extra.end());
+  for (const char *name : {"/chessjs-perft.epd", "/random-games-perft.epd"}) {
+    auto extra = ReadPerftFile(std::string(VARKEL_TEST_DATA) + name);
+    cases.insert(cases.end(), extra.begin(), extra.end());
+  }
   std::vector<int> pool;
   for (const PERFT_CASE &c : cases) {
     ASSERT_EQ(SetFen(c.fen), "");
