@@ -43,6 +43,15 @@ TEST_F(SearchTest, FixedTimePerMoveIsKept) {
   EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove()));
 }
 
+TEST_F(SearchTest, ASingleLegalMoveStopsTheSearchAtDepthFive) {
+  Fen("7k/8/8/8/8/8/1r6/K7 w - - 0 1");   // Kxb2 is the one legal move
+  ASSERT_EQ(GameOver(white), 0);
+  IterateTo(20);
+  EXPECT_EQ(n_root_moves, 1);
+  EXPECT_EQ(iteration_depth, 5);
+  EXPECT_EQ(BestMove(), MakeMoveWord(A1, B2, king, rook));
+}
+
 TEST_F(SearchTest, SearchMoveLimitsTheRootToOneMove) {
   Fen(kMiddlegame);
   search_move = MakeMoveWord(A2, A3, pawn);
