@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev)
+# The real front end and peers the game-play tests and the match script use.
+packages+=(xboard xvfb xauth fairymax pgn-extract polyglot glaurung toga2)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

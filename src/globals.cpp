@@ -472,9 +472,23 @@ int done = 1;
 char book_path[PATH_SIZE] = ".", log_path[PATH_SIZE] = ".", tb_path[PATH_SIZE] = "./TB", rc_path[PATH_SIZE] = ".";
 FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 uint64_t total_moves;
+// Game play.
+int new_game, over, force, pong, post, mode = normal_mode, call_flag;
+int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
+int offer_draws = 1, accept_draws = 1, resign = 9, resign_count = 5, resign_counter;
+int draw_count = 5, draw_counter, varkel_rating = 2500, opponent_rating = 2500;
+int last_search_value, time_used, time_used_opponent;
+unsigned int opponent_start_time;
+int history_length;
+char pgn_white[128] = "unknown", pgn_black[128] = "Varkel 1.0", pgn_result[128] = "*";
+char book_hint[512];
+char audible_alarm = 7, speech;
+int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
 // (end interface)
 
 // ---- book (subsystem 5)
+int book_selection_width = 5, learning = 7, learn_positions_count;
+float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f;
 // (end book)
 
 // ---- tools (subsystem 6)

@@ -232,9 +232,27 @@ extern char book_path[PATH_SIZE], log_path[PATH_SIZE], tb_path[PATH_SIZE], rc_pa
 extern FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 // Move-generator counters.
 extern uint64_t total_moves;
+// Game play: the game loop, new game, resign/draw policy, protocol and game commands.
+enum PLAYING_MODE { normal_mode = 0, tournament_mode = 1 };
+enum LEARNING_MODE { book_learning = 1, result_learning = 2 };
+extern int new_game, over, force, pong, post, mode, call_flag;
+extern int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
+extern int offer_draws, accept_draws, resign, resign_count, resign_counter;
+extern int draw_count, draw_counter, varkel_rating, opponent_rating;
+extern int last_search_value, time_used, time_used_opponent;
+extern unsigned int opponent_start_time;
+extern int history_length;            // half-moves recorded in the game-history file
+extern char pgn_white[128], pgn_black[128], pgn_result[128];
+extern char book_hint[512];
+// Engine switches read by game play (set by the engine-settings commands).
+extern char audible_alarm, speech;
+extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
 // (end interface)
 
 // ---- book (subsystem 5)
+// Book choice and learning settings (the game loop and new game read them).
+extern int book_selection_width, learning, learn_positions_count;
+extern float book_weight_freq, book_weight_eval, book_weight_learn;
 // (end book)
 
 // ---- tools (subsystem 6)

@@ -1,49 +1,367 @@
-// A first game loop: each line is run as a command, and a line that is no
-// command is played as a move for the side to move.
+// The main game loop: one pass is one turn of the game. It reads lines until
+// one is the opponent's move or a command that makes the engine move, plays
+// the opponent's move, searches, and announces, records and plays the reply.
 #include "interface/game_loop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/board.h"
+#include "eval/evaluate.h"
 #include "globals.h"
 #include "interface/console.h"
+#include "interface/display.h"
+#include "interface/game_commands.h"
+#include "interface/newgame.h"
 #include "interface/option.h"
+#include "search/movepick.h"
+#include "search/output.h"
+#include "search/ponder.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
 
-// Reads the next line into buffer; at the end of all input the line is "end".
-static void ReadLine() {
-  for (;;) {
-    if (!xboard && !ics) {
-      printf("%s(%d): ", wtm ? "White" : "Black", move_number);
-      fflush(stdout);
-    }
-    int readstat = Read(1, buffer);
-    if (readstat > 0) {
-      if (log_file)
-        fprintf(log_file, "%s(%d): %s\n", wtm ? "White" : "Black", move_number, buffer);
+constexpr int MOVE_FIELDS = 0x1fffff;  // from, to, piece, captured, promotion
+
+static const char *Side(int side) { return side ? "White" : "Black"; }
+
+static int HalfMoveIndex() { return 2 * move_number - wtm - 1; }
+
+static void Alarm() {
+  if (audible_alarm) {
+    printf("%c", audible_alarm);
+    fflush(stdout);
+  }
+}
+
+// A draw claim: the console line, and the result line for a front end.
+struct CLAIM {
+  const char *console;
+  const char *result;
+};
+
+static CLAIM RepetitionClaim(int kind, int after_my_move) {
+  if (kind == 1)
+    return {after_my_move ? "I claim a draw by 3-fold repetition after my move."
+                          : "I claim a draw by 3-fold repetition.",
+            "1/2-1/2 {Drawn by 3-fold repetition}\n"};
+  return {after_my_move ? "I claim a draw by the 50 move rule after my move."
+                        : "I claim a draw by the 50 move rule.",
+          "1/2-1/2 {Drawn by 50-move rule}\n"};
+}
+
+static CLAIM MaterialClaim(int after_my_move) {
+  return {after_my_move ? "I claim a draw due to insufficient material after my move."
+                        : "I claim a draw due to insufficient material.",
+          "1/2-1/2 {Insufficient material}\n"};
+}
+
+static void PrintClaim(const CLAIM &claim, int with_result) {
+  Print(128, "%s%s%s\n", Reverse(), claim.console, Normal());
+  if (with_result) Print(4095, "%s", claim.result);
+}
+
+// Claims for the position after the opponent's move (wtm is still the mover).
+static void ClaimsAfterOpponentMove(TREE *tree, int *value) {
+  int kind = RepetitionDraw(tree, 0, !wtm);
+  if (kind) {
+    PrintClaim(RepetitionClaim(kind, 0), xboard);
+    *value = draw_score[wtm];
+  }
+  if (Drawn(tree, last_search_value) == 2) PrintClaim(MaterialClaim(0), xboard);
+}
+
+// Claims for the position after the engine's move, found by trying the move
+// at the scratch ply. Returns how many were found, filling claims.
+static int ClaimsAfterMyMove(TREE *tree, int move, int *value, CLAIM claims[2]) {
+  int n = 0;
+  tree->position[65] = tree->position[0];
+  MakeMove(tree, 65, move, wtm);
+  int kind = RepetitionDraw(tree, 66, !wtm);
+  if (kind) {
+    claims[n++] = RepetitionClaim(kind, 1);
+    *value = draw_score[wtm];
+  }
+  if (Drawn(tree, last_search_value) == 2) claims[n++] = MaterialClaim(1);
+  UnmakeMove(tree, 65, move, wtm);
+  return n;
+}
+
+// Answers a draw offer the opponent made before this search.
+static void AnswerDrawOffer(int value) {
+  draw_offer_pending = 0;
+  int limit = move_number > 39 && accept_draws ? abs_draw_score : -300;
+  int accept = value <= limit && (tc_increment || tc_time_remaining_opponent >= 1000);
+  if (accept) {
+    if (xboard && !ics) {
+      // The protocol's acceptance: xboard makes it a draw when an offer stands.
+      Print(4095, "offer draw\n");
       return;
     }
-    if (InputEnded()) {
-      strcpy(buffer, "end");
-      return;
+    if (xboard) {
+      Print(4095, "tellics draw\n");
+    } else {
+      Print(128, "Draw accepted.\n");
+      Alarm();
+      if (speech) Speak("Drawaccept");
     }
+    Print(4095, "1/2-1/2 {Draw agreed}\n");
+    snprintf(pgn_result, sizeof(pgn_result), "1/2-1/2");
+  } else if (xboard) {
+    Print(4095, "tellics decline\n");
+    Print(128, "Decline\n");
+  } else {
+    Print(4095, "Draw declined.\n");
+  }
+}
+
+// The search found no move: the engine is mated or stalemated.
+static void NoMove(int value) {
+  over = 1;
+  if (value == -32767) {
+    if (wtm) {
+      Print(4095, "0-1 {Black mates}\n");
+      snprintf(pgn_result, sizeof(pgn_result), "0-1");
+    } else {
+      Print(4095, "1-0 {White mates}\n");
+      snprintf(pgn_result, sizeof(pgn_result), "1-0");
+    }
+    if (speech) Speak("Checkmate");
+  } else if (xboard) {
+    Print(4095, "1/2-1/2 {stalemate}\n");
+  } else {
+    printf("%s", Reverse());
+    Print(128, "stalemate\n");
+    if (speech) Speak("Stalemate");
+    printf("%s", Normal());
+  }
+}
+
+static void AnnounceMate(TREE *tree, int value) {
+  if (value >= 32469 && value <= 32765) {
+    int m = (32768 - value) / 2;
+    Print(128, "\nmate in %d moves.\n\n", m);
+    Kibitz(1, wtm, 0, 0, m, tree->nodes_searched, 0, " ");
+  } else if (value >= -32766 && value <= -32469) {
+    int m = (value + 32768) / 2;
+    Print(128, "\nmated in %d moves.\n\n", m);
+    Kibitz(1, wtm, 0, 0, -m, tree->nodes_searched, 0, " ");
+  }
+}
+
+static void AnnounceMove(const char *mv) {
+  if (xboard) {
+    if (log_file) fprintf(log_file, "%s(%d): %s\n", Side(wtm), move_number, mv);
+    printf("move %s\n", mv);
+    fflush(stdout);
+  } else if (ics) {
+    Print(128, "*%s\n", mv);
+  } else {
+    Print(128, "\n");
+    printf("%s", Reverse());
+    Alarm();
+    if (speech) Speak(mv);
+    Print(128, "%s(%d): %s ", Side(wtm), move_number, mv);
+    printf("%s", Normal());
+    Print(128, "\n");
+  }
+}
+
+// Keeps the reply the variation expects, for pondering, and shifts the rest.
+static void KeepExpectedReply(TREE *tree) {
+  if (last_pv.pathl > 1 && VerifyMove(tree, 0, !wtm, last_pv.path[2])) {
+    ponder_move = last_pv.path[2];
+    for (int i = 1; i <= last_pv.pathl - 2; i++) last_pv.path[i] = last_pv.path[i + 2];
+    last_pv.pathl = last_pv.pathl > 2 ? last_pv.pathl - 2 : 0;
+    last_pv.pathd = static_cast<unsigned char>(last_pv.pathd - 2);
+    if (last_pv.pathd > last_pv.pathl) last_pv.pathd = last_pv.pathl;
+    if (last_pv.pathl == 0) last_pv.pathd = 0;
+  } else {
+    last_pv.pathd = 0;
+    last_pv.pathl = 0;
+    ponder_move = 0;
+  }
+}
+
+static void ResultLearning(int value) {
+  if (abs(value) > 32568) LearnBook((value > 0) == (varkel_is_white != 0) ? 300 : -300, 0, 1, 2);
+}
+
+// Reads lines until one is the opponent's move (returned) or a command that
+// makes the engine move now (*result -1). presult and value follow pondering.
+static int ReadOpponentMove(TREE *tree, int *presult, int *result, int *value) {
+  int move = 0;
+  do {
+    if (*presult != 2) *presult = 0;
+    *result = 0;
+    if (pong) {
+      Print(4095, "pong %d\n", pong);
+      pong = 0;
+    }
+    display = tree->pos;
+    if (*presult != 2 && (move_number != 1 || !wtm)) *presult = Ponder(wtm);
+    if (*presult == 1) *value = last_root_value;
+    if (*presult == 2) *value = ponder_value;
+    if (*presult == 0 || *presult == 2) {
+      if (!xboard && !ics) {
+        printf("%s(%d): ", Side(wtm), move_number);
+        fflush(stdout);
+      }
+      int readstat = Read(1, buffer);
+      if (log_file) fprintf(log_file, "%s(%d): %s\n", Side(wtm), move_number, buffer);
+      // The end of a command file only returns reading to standard input;
+      // the end of standard input ends the program.
+      if (readstat < 0 && InputEnded()) {
+        snprintf(buffer, BUFFER_SIZE, "end");
+        Option(tree);
+        VarkelExit(0);
+      }
+    }
+    if (*presult == 1) break;
+    opponent_end_time = ReadClock();
+    *result = Option(tree);
+    if (*result == 0) {
+      nargs = ReadParse(buffer, args, " \t;");
+      move = nargs ? InputMove(tree, args[0], 0, wtm, 0, 0) : 0;
+      *result = move ? 0 : 1;
+      if (move) last_pv.path[1] = 0;
+    } else {
+      input_status = 0;
+      if (*result == 3) *presult = 0;
+    }
+  } while (*result > 0);
+  return move;
+}
+
+// Records and plays the opponent's move, with its claims and clock.
+static void PlayOpponentMove(TREE *tree, int move, int *value) {
+  HistoryWrite(HalfMoveIndex(), OutputMove(tree, move, 0, wtm));
+  MakeMoveRoot(tree, move, wtm);
+  move_actually_played = 1;
+  last_opponent_move = move;
+  ClaimsAfterOpponentMove(tree, value);
+  wtm = !wtm;
+  if (wtm) move_number++;
+  time_used_opponent = opponent_end_time - opponent_start_time;
+  if (!force) Print(1, "              time used: %s\n", DisplayTime(time_used_opponent));
+  TimeAdjust(time_used_opponent, opponent);
+}
+
+// Everything after the engine's search that has a move to play.
+static void PlayEngineMove(TREE *tree, int value) {
+  int my_move = last_pv.path[1];
+  AnnounceMate(tree, value);
+  CLAIM claims[2];
+  int nclaims = ClaimsAfterMyMove(tree, my_move, &value, claims);
+  // A front end judges a claim in the position it has: send the move first.
+  if (!xboard)
+    for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 0);
+  ResignOrDraw(tree, value);
+  char mv[32];
+  snprintf(mv, sizeof(mv), "%s", OutputMove(tree, my_move, 0, wtm));
+  AnnounceMove(mv);
+  if (xboard)
+    for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 1);
+  if (value == 32766) {
+    Print(4095, wtm ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
+    snprintf(pgn_result, sizeof(pgn_result), wtm ? "1-0" : "0-1");
+  }
+  time_used = program_end_time - program_start_time;
+  Print(1, "              time used: %s\n", DisplayTime(time_used));
+  TimeAdjust(time_used, varkel);
+  HistoryWrite(HalfMoveIndex(), mv);
+  last_search_value = value;
+  MakeMoveRoot(tree, my_move, wtm);
+  move_actually_played = 1;
+  if (time_limit > 300 && log_file) DisplayChessBoard(log_file, tree->pos);
+  KeepExpectedReply(tree);
+  wtm = !wtm;
+  if (GameOver(wtm) == 1) Print(4095, "1/2-1/2 {stalemate}\n");
+  if (book_move) {
+    predicted++;
+    moves_out_of_book = 0;
+    if (ponder_move) snprintf(book_hint, sizeof(book_hint), "%s", OutputMove(tree, ponder_move, 0, wtm));
+  } else {
+    moves_out_of_book++;
+  }
+  if (wtm) move_number++;
+  ValidatePosition(tree, 0, my_move, "Main(2)");
+  if (kibitz) {
+    if (kibitz_depth)
+      Kibitz(2, !wtm, kibitz_depth, end_time - start_time, value, tree->nodes_searched,
+             tree->egtb_probes_successful, kibitz_text);
+    else
+      Kibitz(4, !wtm, 0, 0, 0, 0, 0, kibitz_text);
+  }
+  if (moves_out_of_book) LearnBook(last_value, last_pv.pathd + 2, 0, 0);
+  ResultLearning(value);
+  if (mode == tournament_mode) {
+    RunLine(tree, "clock");
+    Print(128, "if clocks are wrong, use 'clock' command to adjust them\n");
   }
 }
 
 [[noreturn]] void GameLoop(TREE *tree) {
-  for (;;) {
+  int value = 0;
+  while (true) {
+    if (new_game) NewGame(0);
+    input_status = 0;
+    opponent_start_time = ReadClock();
     display = tree->pos;
-    ReadLine();
-    if (Option(tree) != 0)
-      continue;
-    nargs = ReadParse(buffer, args, " \t;");
-    int move = InputMove(tree, args[0], 0, wtm, 0, 0);
-    if (!move)
-      continue;
-    MakeMoveRoot(tree, move, wtm);
-    move_actually_played = 1;
-    wtm = !wtm;
-    if (wtm)
-      move_number++;
+    int presult = 0, result = 0;
+    if (!done && xboard) {
+      done = 1;
+      Print(128, "feature done=1\n");
+    }
+    int move = ReadOpponentMove(tree, &presult, &result, &value);
+    if (presult == 1) move = ponder_move;
+    if (result == -1) {
+      tree->position[1] = tree->position[0];
+      presult = 0;
+      move = 0;
+    } else {
+      PlayOpponentMove(tree, move, &value);
+    }
+    ValidatePosition(tree, 0, move, "Main(1)");
+    if (force) continue;
+    varkel_is_white = wtm;
+    if (presult == 2) {
+      if ((move & MOVE_FIELDS) == (ponder_move & MOVE_FIELDS)) {
+        presult = 1;
+        if (!book_move) predicted++;
+      } else {
+        presult = 0;
+      }
+    }
+    ponder_move = 0;
+    thinking = 1;
+    if (presult != 1) {
+      snprintf(kibitz_text, sizeof(kibitz_text), "n/a");
+      last_pv.pathd = 0;
+      last_pv.pathl = 0;
+      display = tree->pos;
+      input_status = 0;
+      value = Iterate(wtm, think, 0);
+    }
+    // A line that stopped the engine's own search ("new", xboard's "force")
+    // runs once the move is played, so that it is not lost.
+    char pending[BUFFER_SIZE] = "";
+    if (input_status == 2) snprintf(pending, sizeof(pending), "%s", buffer);
+    if (draw_offer_pending) AnswerDrawOffer(value);
+    last_pv = tree->pv[0];
+    last_value = value;
+    if (abs(value) >= 32469) last_mate_score = value;
+    thinking = 0;
+    if (last_pv.pathl == 0) {
+      // No move to play: the game is over and the side to move stays.
+      NoMove(value);
+      ResultLearning(value);
+    } else {
+      PlayEngineMove(tree, value);
+    }
+    if (pending[0]) {
+      snprintf(buffer, BUFFER_SIZE, "%s", pending);
+      Option(tree);
+    }
   }
 }

@@ -105,7 +105,13 @@ void Interrupt(int ply) {
   if (puzzling) {
     abort_search = 1;
   } else {
-    while (Read(0, buffer) > 0) {
+    while (true) {
+      if (Read(0, buffer) <= 0) {
+        // Standard input has ended: stop the search in every state (a long
+        // think too); the main loop then reads the end and runs "end".
+        if (InputEnded()) abort_search = 1;
+        break;
+      }
       nargs = ReadParse(buffer, args, " \t;");
       if (nargs == 0) {
         Print(128, "ok.\n");

@@ -1,0 +1,522 @@
+// Game control and clock commands: the side to move, take-backs, set-up,
+// new game, time controls, the clocks and the time-usage tuning.
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "globals.h"
+#include "interface/commands.h"
+#include "interface/console.h"
+#include "interface/game_commands.h"
+#include "interface/newgame.h"
+#include "board/board.h"
+#include "interface/display.h"
+#include "interface/option.h"
+#include "search/timecontrol.h"
+
+static int Searching() { return thinking || pondering; }
+
+int RunLine(TREE *tree, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(buffer, BUFFER_SIZE, fmt, ap);
+  va_end(ap);
+  return Option(tree);
+}
+
+// ---- side to move
+
+int CmdWhite(TREE *) {
+  if (Searching()) return 2;
+  ForgetVariation();
+  if (!wtm) Pass();
+  force = 0;
+  return 1;
+}
+
+int CmdBlack(TREE *) {
+  if (Searching()) return 2;
+  ForgetVariation();
+  if (wtm) Pass();
+  force = 0;
+  return 1;
+}
+
+// ---- take-backs and replay
+
+// Replays the recorded game from its start up to half-move h (records
+// 0 .. h-1), never past what was actually recorded.
+static void ReplayGame(TREE *tree, int h) {
+  if (initial_position[0]) {
+    char fen[sizeof(initial_position)];
+    snprintf(fen, sizeof(fen), "%s", initial_position);
+    int n = ReadParse(fen, args, " ;");
+    SetBoard(tree, n, args, 1);
+  } else {
+    InitializeChessBoard(tree);
+  }
+  // A game that starts with Black to move begins with White's pass: that
+  // pass is part of the start, not a move to take back.
+  if (!wtm && h < 1) h = 1;
+  wtm = 1;
+  move_number = 1;
+  int recorded = history_length;
+  if (h > recorded) h = recorded;
+  for (int i = 0; i < h; i++) {
+    char text[16];
+    if (!HistoryRead(i, text, sizeof(text))) break;
+    if (!strcmp(text, "pass")) {
+      wtm = !wtm;
+      if (wtm) move_number++;
+      continue;
+    }
+    int move = InputMove(tree, text, 0, wtm, 0, 0);
+    if (!move) {
+      printf("ERROR!  move %s is illegal\n", text);
+      break;
+    }
+    MakeMoveRoot(tree, move, wtm);
+    wtm = !wtm;
+    if (wtm) move_number++;
+  }
+  history_length = recorded;
+}
+
+int CmdReset(TREE *tree) {
+  if (Searching()) return 2;
+  if (nargs < 2) {
+    printf("usage:  reset <movenumber>\n");
+    return 1;
+  }
+  int n = atoi(args[1]);
+  if (n < 0) {
+    printf("usage:  reset <movenumber>\n");
+    return 1;
+  }
+  ForgetVariation();
+  last_mate_score = 0;
+  over = 0;
+  move_number = n;
+  if (n == 0) {
+    move_number = 1;
+    return 1;
+  }
+  int h = 2 * n - wtm - 1;
+  root_wtm = !wtm;
+  ReplayGame(tree, h);
+  moves_out_of_book = 0;
+  tc_moves_remaining = tc_moves - move_number + 1;
+  if (tc_moves_remaining <= 0 && tc_secondary_moves)
+    while (tc_moves_remaining <= 0) tc_moves_remaining += tc_secondary_moves;
+  printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
+  return 1;
+}
+
+// True at the first half-move of the game: nothing to take back.
+static int AtGameStart() {
+  if (move_number != 1) return 0;
+  if (wtm) return 1;
+  char text[16];
+  return HistoryRead(0, text, sizeof(text)) && !strcmp(text, "pass");
+}
+
+int CmdUndo(TREE *tree) {
+  if (Searching()) return 2;
+  if (AtGameStart()) return 1;
+  wtm = !wtm;
+  RunLine(tree, "reset %d", wtm ? move_number : move_number - 1);
+  return 1;
+}
+
+int CmdRemove(TREE *tree) {
+  if (Searching()) return 2;
+  if (move_number <= 1) return 1;
+  move_number--;
+  RunLine(tree, "reset %d", move_number);
+  return 1;
+}
+
+int CmdMn(TREE *) {
+  if (nargs < 2) {
+    printf("usage:  mn <number>\n");
+    return 1;
+  }
+  move_number = atoi(args[1]);
+  Print(128, "move number set to %d\n", move_number);
+  return 1;
+}
+
+// ---- set-up
+
+// The common ending of every set-up: the game starts here at move 1.
+static void StartFromPosition(TREE *tree) {
+  move_number = 1;
+  history_length = 0;
+  if (!wtm) {
+    wtm = 1;
+    HistoryWrite(0, "pass");
+    wtm = 0;
+  }
+  ForgetVariation();
+  RunLine(tree, "savepos *");
+}
+
+static int SetUp(TREE *tree, int first_word) {
+  char line[BUFFER_SIZE];
+  snprintf(line, sizeof(line), "%s", buffer);
+  int n = ReadParse(line, args, " \t;=");
+  SetBoard(tree, n - first_word, args + first_word, 0);
+  over = 0;
+  StartFromPosition(tree);
+  return 1;
+}
+
+int CmdSetboard(TREE *tree) {
+  if (Searching()) return 2;
+  return SetUp(tree, 1);
+}
+
+int CmdBareFen(TREE *tree) {
+  if (Searching()) return 2;
+  return SetUp(tree, 0);
+}
+
+int CmdWild(TREE *tree) {
+  if (nargs < 2) {
+    printf("usage:  wild <value>\n");
+    return 1;
+  }
+  if (atoi(args[1]) == 7)
+    RunLine(tree, "setboard 4k/5ppp/////PPP/3K/ w");
+  else
+    printf("sorry, only wild7 implemented at present\n");
+  return 1;
+}
+
+// ---- new game
+
+int CmdNew(TREE *) {
+  new_game = 1;
+  if (Searching()) return 3;
+  if (max_threads) {
+    Print(128, "parallel threads terminated.\n");
+    for (int t = 1; t < MAX_THREADS; t++) thread[t] = reinterpret_cast<TREE *>(-1);
+  }
+  NewGame(0);
+  return 3;
+}
+
+// ---- resign
+
+int CmdResign(TREE *) {
+  if (nargs < 2) {
+    if (varkel_is_white) {
+      Print(4095, "result 1-0\n");
+      snprintf(pgn_result, sizeof(pgn_result), "1-0");
+    } else {
+      Print(4095, "result 0-1\n");
+      snprintf(pgn_result, sizeof(pgn_result), "0-1");
+    }
+    return 1;
+  }
+  resign = atoi(args[1]);
+  if (nargs == 3) resign_count = atoi(args[2]);
+  if (resign)
+    Print(128, "resign after %d consecutive moves with score < %d.\n", resign_count, -resign);
+  else
+    Print(128, "disabled resignations.\n");
+  return 1;
+}
+
+// ---- time control
+
+// A base time in centiseconds: minutes, or minutes:seconds as xboard sends it.
+static int BaseTime(const char *text) {
+  if (strchr(text, ':')) return ParseTime(text) * 100;
+  return static_cast<int>(atof(text) * 6000.0);
+}
+
+static void AdaptiveHash(TREE *tree) {
+  int saved = time_limit;
+  TimeSet(1);
+  int64_t seconds = time_limit / 100;
+  time_limit = saved;
+  int64_t optimal = (seconds * adaptive_hash / 16) * 32;
+  printf("optimal=%lld\n", static_cast<long long>(optimal));
+  uint64_t h = optimal < 0 ? 0 : static_cast<uint64_t>(optimal);
+  if (h < static_cast<uint64_t>(adaptive_hash_min)) h = adaptive_hash_min;
+  if (h > static_cast<uint64_t>(adaptive_hash_max)) h = adaptive_hash_max;
+  RunLine(tree, "hash=%llu\n", static_cast<unsigned long long>(h));
+  long long hp = adaptive_hashp_min;
+  if (adaptive_hash_max != adaptive_hash_min)
+    hp = static_cast<long long>(adaptive_hashp_min +
+                                static_cast<double>(h - adaptive_hash_min) /
+                                    (adaptive_hash_max - adaptive_hash_min) *
+                                    (adaptive_hashp_max - adaptive_hashp_min));
+  RunLine(tree, "hashp=%lld\n", hp);
+}
+
+int CmdLevel(TREE *tree) {
+  if (nargs < 4) {
+    printf("usage:  level <nmoves> <stime> <inc>\n");
+    return 1;
+  }
+  int m = atoi(args[1]);
+  int base = BaseTime(args[2]);
+  double inc = atof(args[3]);
+  tc_moves = m;
+  tc_increment = static_cast<int>(inc * 100.0);
+  if (m == 0) {
+    tc_sudden_death = 1;
+    tc_moves = 1000;
+    tc_moves_remaining = 1000;
+  } else {
+    tc_sudden_death = 0;
+  }
+  tc_secondary_moves = tc_moves;
+  tc_moves_remaining = tc_moves;
+  int minutes = base / 6000;
+  if (tc_sudden_death) {
+    Print(128, " game/%d minutes primary time control\n", minutes);
+  } else {
+    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, minutes);
+    Print(128, "%d moves/%d minutes secondary time control\n", tc_moves, minutes);
+  }
+  if (tc_increment) Print(128, "increment %d seconds.\n", static_cast<int>(inc));
+  tc_time = base;
+  tc_time_remaining = tc_time_remaining_opponent = tc_time;
+  tc_secondary_time = tc_time;
+  if (adaptive_hash) AdaptiveHash(tree);
+  return 1;
+}
+
+// "time" at the console: a whole time control.
+static void ConsoleTimeControl() {
+  tc_moves = 60;
+  tc_time = 180000;
+  tc_moves_remaining = 60;
+  tc_time_remaining = tc_time_remaining_opponent = 180000;
+  tc_secondary_moves = 60;
+  tc_secondary_time = 180000;
+  tc_increment = 0;
+  tc_sudden_death = 0;
+  if (!strcmp(args[1], "sd")) {
+    tc_sudden_death = 1;
+    tc_moves = 1000;
+  }
+  if (nargs > 2) {
+    if (strcmp(args[1], "sd")) tc_moves = atoi(args[1]);
+    tc_time = atoi(args[2]) * 100;
+  }
+  tc_secondary_time = tc_time;
+  tc_secondary_moves = tc_moves;
+  if (nargs > 4) {
+    if (!strcmp(args[3], "sd")) {
+      tc_sudden_death = 2;
+      tc_secondary_moves = 1000;
+    } else {
+      tc_secondary_moves = atoi(args[3]);
+    }
+    tc_secondary_time = atoi(args[4]) * 100;
+  }
+  if (nargs > 5) tc_increment = atoi(args[5]) * 100;
+  tc_time_remaining = tc_time_remaining_opponent = tc_time;
+  tc_moves_remaining = tc_moves;
+  if (tc_sudden_death == 0) {
+    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, tc_time / 100);
+    Print(128, "%d moves/%d minutes secondary time control\n", tc_secondary_moves,
+          tc_secondary_time / 100);
+  } else if (tc_sudden_death == 1) {
+    Print(128, " game/%d minutes primary time control\n", tc_time / 100);
+  } else {
+    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, tc_time / 100);
+    Print(128, "game/%d minutes secondary time control\n", tc_secondary_time / 100);
+  }
+  if (tc_increment) Print(128, "increment %d seconds.\n", tc_increment / 100);
+  tc_time *= 60;
+  tc_time_remaining *= 60;
+  tc_time_remaining_opponent *= 60;
+  tc_secondary_time *= 60;
+  tc_safety_margin = tc_time / 6;
+}
+
+static void LogClock(const char *who, int t) {
+  if (log_file && time_limit >= 100) fprintf(log_file, "time remaining: %s (%s).\n", DisplayTime(t), who);
+}
+
+int CmdTime(TREE *) {
+  if (!xboard && !ics) {
+    if (Searching()) return 2;
+    ConsoleTimeControl();
+    return 1;
+  }
+  tc_time_remaining = atoi(args[1]);
+  LogClock("Varkel", tc_time_remaining);
+  return 1;
+}
+
+int CmdOtime(TREE *) {
+  if (nargs < 2) {
+    printf("usage:  otime <time(unit=.01 secs))>\n");
+    return 1;
+  }
+  tc_time_remaining_opponent = atoi(args[1]);
+  LogClock("opponent", tc_time_remaining_opponent);
+  if (call_flag && xboard && tc_time_remaining_opponent <= 1) {
+    if (varkel_is_white)
+      Print(4095, "1-0 {Black ran out of time}\n");
+    else
+      Print(4095, "0-1 {White ran out of time}\n");
+  }
+  return 1;
+}
+
+int CmdTimeleft(TREE *) {
+  if (nargs < 3) {
+    printf("usage:  timeleft <wtime> <btime>\n");
+    return 1;
+  }
+  int w = atoi(args[1]) * 100, b = atoi(args[2]) * 100;
+  tc_time_remaining = varkel_is_white ? w : b;
+  tc_time_remaining_opponent = varkel_is_white ? b : w;
+  if (log_file) {
+    fprintf(log_file, "time remaining: %s (Varkel).\n", DisplayTime(tc_time_remaining));
+    fprintf(log_file, "time remaining: %s (opponent).\n", DisplayTime(tc_time_remaining_opponent));
+  }
+  return 1;
+}
+
+static void ShowMovesToControl() {
+  if (tc_sudden_death == 1)
+    Print(128, "Sudden-death time control in effect\n");
+  else
+    Print(128, "%d moves to next time control (Varkel)\n", tc_moves_remaining);
+}
+
+int CmdClock(TREE *) {
+  if (nargs > 1) tc_time_remaining = ParseTime(args[1]) * 6000;
+  if (tc_time_remaining <= tc_operator_time) {
+    Print(4095, "ERROR:  remaining time less than operator time\n");
+    Print(4095, "ERROR:  resetting operator time to 0:00.\n");
+    Print(4095, "ERROR:  use \"operator n\" command to correct.\n");
+    tc_operator_time = 0;
+  }
+  if (nargs > 2) tc_time_remaining_opponent = ParseTime(args[2]) * 6000;
+  Print(128, "time remaining %s (Varkel)", DisplayHHMM(tc_time_remaining));
+  Print(128, "  %s (opponent).\n", DisplayHHMM(tc_time_remaining_opponent));
+  ShowMovesToControl();
+  return 1;
+}
+
+int CmdSettc(TREE *) {
+  if (Searching()) return 2;
+  if (nargs < 4) {
+    printf("usage:  settc <moves> <ctime> <otime>\n");
+    return 1;
+  }
+  tc_moves_remaining = atoi(args[1]);
+  tc_time_remaining = ParseTime(args[2]) * 6000;
+  tc_time_remaining_opponent = ParseTime(args[3]) * 6000;
+  Print(128, "time remaining: %s (Varkel).\n", DisplayTime(tc_time_remaining));
+  Print(128, "time remaining: %s (opponent).\n", DisplayTime(tc_time_remaining_opponent));
+  ShowMovesToControl();
+  return 1;
+}
+
+int CmdOperator(TREE *) {
+  if (nargs < 2) {
+    printf("usage:  operator <seconds>\n");
+    return 1;
+  }
+  tc_operator_time = ParseTime(args[1]) * 100;
+  Print(128, "reserving %d seconds per move for operator overhead.\n", tc_operator_time / 100);
+  return 1;
+}
+
+int CmdSurplus(TREE *) {
+  if (nargs == 2) tc_safety_margin = atoi(args[1]) * 6000;
+  Print(128, "time surplus set to %s.\n", DisplayTime(tc_safety_margin));
+  return 1;
+}
+
+int CmdTimebook(TREE *) {
+  if (nargs < 3) {
+    printf("usage:  timebook <percentage> <move span>\n");
+    return 1;
+  }
+  first_nonbook_factor = atoi(args[1]);
+  first_nonbook_span = atoi(args[2]);
+  if (first_nonbook_factor < 0 || first_nonbook_factor > 500) {
+    Print(4095, "ERROR, factor must be >= 0 and <= 500\n");
+    first_nonbook_factor = 0;
+  }
+  if (first_nonbook_span < 0 || first_nonbook_span > 30) {
+    Print(4095, "ERROR, span must be >= 0 and <= 30\n");
+    first_nonbook_span = 0;
+  }
+  return 1;
+}
+
+int CmdUsage(TREE *) {
+  if (nargs < 2) {
+    printf("usage:  usage <percentage>\n");
+    return 1;
+  }
+  usage_level = atoi(args[1]);
+  if (usage_level > 50) usage_level = 50;
+  if (usage_level < -50) usage_level = -50;
+  Print(128, "time usage up front set to %d percent increase/(-)decrease.\n", usage_level);
+  return 1;
+}
+
+int CmdFlag(TREE *) {
+  if (nargs < 2) {
+    printf("usage:  flag on|off\n");
+    return 1;
+  }
+  if (!strcmp(args[1], "on")) call_flag = 1;
+  if (!strcmp(args[1], "off")) call_flag = 0;
+  Print(128, call_flag ? "end game on time forfeits\n" : "ignore time forfeits\n");
+  return 1;
+}
+
+int CmdDepth(TREE *) {
+  if (nargs < 2) {
+    printf("usage:  depth <n>\n");
+    return 1;
+  }
+  search_depth = atoi(args[1]);
+  Print(128, "search depth set to %d.\n", search_depth);
+  return 1;
+}
+
+static void NormalMode() {
+  mode = normal_mode;
+  book_weight_learn = 1.0;
+  book_weight_freq = 1.0;
+  book_weight_eval = 0.5;
+}
+
+int CmdMode(TREE *) {
+  if (nargs > 1) {
+    if (!strcmp(args[1], "tournament")) {
+      mode = tournament_mode;
+      printf("use 'settc' command if a game is restarted after Varkel\n");
+      printf("has been terminated for any reason.\n");
+    } else if (!strcmp(args[1], "normal")) {
+      NormalMode();
+    } else if (!strcmp(args[1], "match")) {
+      mode = normal_mode;
+      book_weight_learn = 1.0;
+      book_weight_freq = 0.2;
+      book_weight_eval = 0.1;
+    } else {
+      printf("usage:  mode normal|tournament|match\n");
+      NormalMode();
+    }
+  }
+  printf(mode == tournament_mode ? "tournament mode.\n" : "normal mode.\n");
+  return 1;
+}

@@ -1,0 +1,11 @@
+// Helpers shared by the game-control and protocol commands.
+#pragma once
+
+#include "chess.h"
+
+// Builds a command line in buffer (printf-style) and runs it through the
+// interpreter; args and nargs are overwritten. Returns the interpreter's code.
+int RunLine(TREE *tree, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// Forgets the expected reply and the kept variation after the game changed.
+void ForgetVariation();

@@ -1,0 +1,114 @@
+// Thinking on the opponent's time: pick the expected reply, play it on the
+// board and search the position after it until input arrives.
+#include "search/ponder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/board.h"
+#include "globals.h"
+#include "interface/console.h"
+#include "search/hash.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
+
+static void ReportBadPonderMove(int which, int move, int with_move) {
+  Print(4095, "ERROR.  ponder_move is illegal (%d).\n", which);
+  Print(4095, "ERROR.  PV pathl=%d\n", last_pv.pathl);
+  if (with_move) Print(4095, "ERROR.  move=%d  %x\n", move, move);
+}
+
+static void ClearKillers(TREE *tree) {
+  for (int i = 0; i < MAXPLY; i++) tree->killers[i].move1 = tree->killers[i].move2 = 0;
+}
+
+// A short search that chooses the move to ponder on; 0 when there is none.
+static int PuzzleForPonderMove(TREE *tree, int wtm) {
+  TimeSet(puzzle);
+  if (time_limit < 20) return 0;
+  puzzling = 1;
+  tree->position[1] = tree->position[0];
+  Print(128, "              puzzling over a move to ponder.\n");
+  last_pv.pathl = 0;
+  last_pv.pathd = 0;
+  ClearKillers(tree);
+  Iterate(wtm, puzzle, 0);
+  ClearKillers(tree);
+  puzzling = 0;
+  const PATH &pv = tree->pv[0];
+  if (pv.pathl == 0) return 0;
+  int move = pv.path[1];
+  for (int i = 1; i < pv.pathl; i++) last_pv.path[i] = pv.path[i + 1];
+  last_pv.pathl = pv.pathl - 1;
+  last_pv.pathd = 0;
+  if (!ValidMove(tree, 1, wtm, move)) {
+    ReportBadPonderMove(3, move, 0);
+    return 0;
+  }
+  return move;
+}
+
+// The opponent's legal moves before the expected one, for the move reader.
+static void ListPonderMoves(TREE *tree, int wtm) {
+  int *first = tree->move_list;
+  int *end = GenerateCaptures(tree, 0, wtm, first);
+  end = GenerateNoncaptures(tree, 0, wtm, end);
+  num_ponder_moves = 0;
+  for (int *m = first; m < end && num_ponder_moves < MAX_ROOT_MOVES; m++) {
+    MakeMove(tree, 0, *m, wtm);
+    int legal = !Attacked(tree, tree->pos.kingsq[wtm], !wtm);
+    UnmakeMove(tree, 0, *m, wtm);
+    if (legal) ponder_moves[num_ponder_moves++] = *m;
+  }
+}
+
+int Ponder(int wtm) {
+  TREE *tree = block[0];
+  // Without a way to see input arrive, a ponder search would never end.
+  if (!ponder || force || over || CheckInput() || !InputPolled()) return 0;
+  snprintf(hint, sizeof(hint), "none");
+  int save_move_number = move_number;
+  if (ponder_move && !ValidMove(tree, 1, wtm, ponder_move)) {
+    ReportBadPonderMove(1, ponder_move, 1);
+    ponder_move = 0;
+  }
+  if (!ponder_move) {
+    int alpha = 0;
+    HashProbe(tree, 0, 0, wtm, &alpha, 999999);
+    if (tree->hash_move[0]) {
+      ponder_move = tree->hash_move[0];
+      if (!ValidMove(tree, 1, wtm, ponder_move)) {
+        ReportBadPonderMove(2, ponder_move, 1);
+        ponder_move = 0;
+      }
+    }
+  }
+  if (!ponder_move) {
+    ponder_move = PuzzleForPonderMove(tree, wtm);
+    if (!ponder_move) return 0;
+  }
+  const char *text = OutputMove(tree, ponder_move, 0, wtm);
+  Print(128, "%s(%d): %s [pondering]\n", wtm ? "White" : "Black", move_number, text);
+  snprintf(hint, sizeof(hint), "%s", text);
+  if (post) {
+    printf("Hint: %s\n", hint);
+    fflush(stdout);
+  }
+  ListPonderMoves(tree, wtm);
+  MakeMove(tree, 0, ponder_move, wtm);
+  int save_last_opponent_move = last_opponent_move;
+  last_opponent_move = ponder_move;
+  if (kibitz) snprintf(kibitz_text, sizeof(kibitz_text), "n/a");
+  thinking = 0;
+  pondering = 1;
+  if (!wtm) move_number++;
+  ponder_value = Iterate(!wtm, think, 0);
+  move_number = save_move_number;
+  pondering = 0;
+  thinking = 0;
+  last_opponent_move = save_last_opponent_move;
+  UnmakeMove(tree, 0, ponder_move, wtm);
+  if (input_status == 1) return 1;
+  if (input_status == 2) return 3;
+  return 2;
+}

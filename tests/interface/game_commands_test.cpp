@@ -1,0 +1,277 @@
+// Game control inside the engine: clocks and time controls, take-backs and
+// replay from the game-history file, set-up, passes, the resign and draw
+// policy, and the player lists.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "board/board.h"
+#include "globals.h"
+#include "interface/init.h"
+#include "interface/newgame.h"
+#include "interface/option.h"
+
+extern char *SP_list[128], *SP_personality_filename[128];
+
+namespace {
+
+// The engine set up once, in a directory of its own.
+class Engine : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char dir_template[] = "/tmp/varkel-game-XXXXXX";
+    dir = mkdtemp(dir_template);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    setenv("HOME", dir.c_str(), 1);
+    char name[] = "varkel";
+    char *argv[] = {name, nullptr};
+    StartUp(1, argv);
+    // Start-up reaps every child; the other tests of this program wait for
+    // their own engines.
+    signal(SIGCHLD, SIG_DFL);
+    NewGame(1);
+  }
+  std::string dir;
+};
+Engine *engine = static_cast<Engine *>(::testing::AddGlobalTestEnvironment(new Engine));
+
+int Line(const char *line) {
+  snprintf(buffer, BUFFER_SIZE, "%s", line);
+  return Option(block[0]);
+}
+
+// Plays a move the way the game loop does: record, make, flip.
+void Play(const char *text) {
+  char move_text[32];
+  snprintf(move_text, sizeof(move_text), "%s", text);
+  TREE *tree = block[0];
+  int move = InputMove(tree, move_text, 0, wtm, 0, 0);
+  ASSERT_NE(move, 0) << text;
+  HistoryWrite(2 * move_number - wtm - 1, OutputMove(tree, move, 0, wtm));
+  MakeMoveRoot(tree, move, wtm);
+  move_actually_played = 1;
+  wtm = !wtm;
+  if (wtm) move_number++;
+}
+
+// The hash key of the position after a sequence of moves from the start.
+BITBOARD KeyAfter(std::initializer_list<const char *> moves) {
+  NewGame(0);
+  for (const char *m : moves) Play(m);
+  return block[0]->pos.hash_key;
+}
+
+class GameCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xboard = ics = 0;
+    NewGame(0);
+  }
+};
+
+TEST_F(GameCommands, LevelSetsMovesTimeAndIncrement) {
+  Line("level 40 5 0");
+  EXPECT_EQ(tc_moves, 40);
+  EXPECT_EQ(tc_time, 30000);
+  EXPECT_EQ(tc_time_remaining, 30000);
+  EXPECT_EQ(tc_time_remaining_opponent, 30000);
+  EXPECT_EQ(tc_sudden_death, 0);
+  Line("level 0 2 12");
+  EXPECT_EQ(tc_sudden_death, 1);
+  EXPECT_EQ(tc_moves, 1000);
+  EXPECT_EQ(tc_time, 12000);
+  EXPECT_EQ(tc_increment, 1200);
+  // xboard sends the base time as minutes:seconds, and fractional increments.
+  Line("level 40 0:30 0");
+  EXPECT_EQ(tc_time, 3000);
+  EXPECT_EQ(tc_time_remaining, 3000);
+  Line("level 0 1:30 0.1");
+  EXPECT_EQ(tc_time, 9000);
+  EXPECT_EQ(tc_increment, 10);
+}
+
+TEST_F(GameCommands, ConsoleTimeSetsWholeControls) {
+  Line("time sd 10");
+  EXPECT_EQ(tc_sudden_death, 1);
+  EXPECT_EQ(tc_moves, 1000);
+  EXPECT_EQ(tc_time, 60000);
+  Line("time 40 120 20 60 5");
+  EXPECT_EQ(tc_sudden_death, 0);
+  EXPECT_EQ(tc_moves, 40);
+  EXPECT_EQ(tc_time, 720000);
+  EXPECT_EQ(tc_secondary_moves, 20);
+  EXPECT_EQ(tc_secondary_time, 360000);
+  EXPECT_EQ(tc_increment, 500);
+  EXPECT_EQ(tc_safety_margin, 120000);
+  // The xboard form sets only the engine's clock, in centiseconds.
+  xboard = 1;
+  Line("time 4321");
+  Line("otim 1234");
+  EXPECT_EQ(tc_time_remaining, 4321);
+  EXPECT_EQ(tc_time_remaining_opponent, 1234);
+  xboard = 0;
+}
+
+TEST_F(GameCommands, TuningCommandsClampTheirValues) {
+  Line("timebook 600 10");
+  EXPECT_EQ(first_nonbook_factor, 0);
+  EXPECT_EQ(first_nonbook_span, 10);
+  Line("usage 80");
+  EXPECT_EQ(usage_level, 50);
+  Line("usage -70");
+  EXPECT_EQ(usage_level, -50);
+  Line("usage 0");
+}
+
+TEST_F(GameCommands, UndoAndRemoveReplayTheRecordedGame) {
+  BITBOARD start = KeyAfter({});
+  BITBOARD after_e4_e5 = KeyAfter({"e4", "e5"});
+  KeyAfter({"e4", "e5", "Nf3"});
+  Line("undo");
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_e5);
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 2);
+  Play("Nc3");
+  Play("Nc6");
+  Line("remove");  // both sides' last moves
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_e5);
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 2);
+  Line("undo");
+  EXPECT_EQ(wtm, 0);
+  EXPECT_EQ(move_number, 1);
+  Line("undo");
+  EXPECT_EQ(block[0]->pos.hash_key, start);
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 1);
+  Line("undo");  // nothing left to take back
+  EXPECT_EQ(block[0]->pos.hash_key, start);
+  EXPECT_EQ(wtm, 1);
+}
+
+TEST_F(GameCommands, ResetNeverReplaysPastTheRecordedGame) {
+  BITBOARD after_e4_d5 = KeyAfter({"e4", "d5"});
+  KeyAfter({"e4", "e5", "Nf3"});
+  Line("undo");
+  Line("undo");
+  Play("d5");  // a new line: the old record of Nf3 is abandoned
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_d5);
+  Line("reset 10");
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_d5);
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 2);
+  Line("reset -1");
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_d5);
+  EXPECT_EQ(move_number, 2);
+  Line("reset 0");
+  EXPECT_EQ(move_number, 1);
+}
+
+TEST_F(GameCommands, TwoPassesGiveTheTurnBack) {
+  Line("black");
+  EXPECT_EQ(wtm, 0);
+  EXPECT_EQ(move_number, 1);
+  Line("white");
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 1);
+  Play("e4");
+  Line("white");  // Black passes: White to move at move 2
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 2);
+}
+
+TEST_F(GameCommands, ResignAfterConsecutiveBadScoresInSlowGames) {
+  TREE *tree = block[0];
+  Line("setboard 4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1");
+  testing::internal::CaptureStdout();
+  tc_time_remaining_opponent = 100000;
+  for (int i = 0; i < 4; i++) ResignOrDraw(tree, -1000);
+  ResignOrDraw(tree, -500);  // restarts the count
+  for (int i = 0; i < 4; i++) ResignOrDraw(tree, -32760);
+  ResignOrDraw(tree, -32600);  // a slow mate restarts it too
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("resigns"), std::string::npos) << out;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 5; i++) ResignOrDraw(tree, -1000);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("0-1 {White resigns}"), std::string::npos);
+  EXPECT_STREQ(pgn_result, "0-1");
+  // In blitz with little time left for the opponent the counters sleep.
+  resign_counter = 0;
+  tc_increment = 0;
+  tc_time_remaining_opponent = 2999;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 6; i++) ResignOrDraw(tree, -1000);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("resigns"), std::string::npos);
+}
+
+TEST_F(GameCommands, ResignationLineInXboardModeIsClean) {
+  TREE *tree = block[0];
+  Line("setboard 4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1");
+  xboard = 1;
+  tc_time_remaining_opponent = 100000;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 5; i++) ResignOrDraw(tree, -1000);
+  std::string out = testing::internal::GetCapturedStdout();
+  xboard = 0;
+  EXPECT_NE(out.find("\n0-1 {White resigns}\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\a'), std::string::npos);
+}
+
+TEST_F(GameCommands, RatingsSetTheDrawScore) {
+  Line("rating 2400 2700");
+  EXPECT_EQ(abs_draw_score, 20);
+  Line("rating 0 0");
+  EXPECT_EQ(varkel_rating, 2500);
+  EXPECT_EQ(opponent_rating, 2300);
+  EXPECT_EQ(abs_draw_score, -20);
+  Line("rating 2500 2500");
+  EXPECT_EQ(abs_draw_score, 1);
+}
+
+TEST_F(GameCommands, NameLooksUpLowerCaseListEntries) {
+  Line("list GM +zebra");
+  Line("name Zebra");
+  EXPECT_EQ(resign_count, 4);
+  EXPECT_EQ(book_selection_width, 3);
+  NewGame(0);
+  EXPECT_EQ(resign_count, 5);  // the new game restores the settings
+  Line("list GM -zebra +Yak");
+  Line("name Yak");
+  EXPECT_EQ(resign_count, 5);  // "yak" is not "Yak"
+  Line("list GM clear");
+}
+
+TEST_F(GameCommands, RemovedSpecialPlayerTakesHisFilesAlong) {
+  FILE *f = fopen("alice.cpf", "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  Line("list SP +alice personality alice");
+  int slot = -1;
+  for (int i = 0; i < 128; i++)
+    if (SP_list[i] && !strcmp(SP_list[i], "alice")) slot = i;
+  ASSERT_GE(slot, 0);
+  ASSERT_NE(SP_personality_filename[slot], nullptr);
+  EXPECT_STREQ(SP_personality_filename[slot], "alice.cpf");
+  Line("list SP -alice +bob");
+  EXPECT_STREQ(SP_list[slot], "bob");
+  EXPECT_EQ(SP_personality_filename[slot], nullptr);
+  Line("list SP clear");
+  EXPECT_EQ(SP_list[slot], nullptr);
+}
+
+TEST_F(GameCommands, NewGameKeepsASwitchedOffLogOff) {
+  Play("e4");
+  FILE *saved = log_file;
+  log_file = nullptr;  // as "log off" leaves it
+  NewGame(0);
+  EXPECT_EQ(log_file, nullptr);
+  EXPECT_NE(history_file, nullptr);
+  log_file = saved;
+}
+
+}  // namespace
