@@ -6,6 +6,7 @@
 
 #include "globals.h"
 #include "interface/commands.h"
+#include "interface/game_commands.h"
 #include "tools/bench.h"
 #include "tools/test_suite.h"
 
@@ -31,10 +32,7 @@ int CmdTest(TREE *) {
     early_exit = (int)count;
   }
   Test(words[1].c_str());
-  // The game position changed: forget the expected reply and the kept variation.
-  ponder_move = 0;
-  last_pv.pathl = 0;
-  last_pv.pathd = 0;
+  ForgetVariation();
   return 1;
 }
 

@@ -6,7 +6,7 @@
 #include "board/board.h"
 #include "globals.h"
 #include "interface/console.h"
-#include "search/hash.h"
+#include "interface/newgame.h"
 #include "tools/test_suite.h"
 
 namespace {
@@ -30,19 +30,6 @@ constexpr BENCH_POSITION kBenchPositions[] = {
 constexpr int kBenchTimeLimit = 90000;  // centiseconds per search: 15 minutes
 
 }  // namespace
-
-// Game control owns NewGame; until that layer is linked in, the new game that
-// ends a benchmark is the start position with empty hash tables.
-void NewGame(int save);
-__attribute__((weak)) void NewGame(int save) {
-  if (save) return;
-  InitializeChessBoard(block[0]);
-  InitializeHashTables();
-  last_pv.pathl = last_pv.pathd = 0;
-  ponder_move = 0;
-  wtm = 1;
-  move_number = 1;
-}
 
 double BenchRate(uint64_t nodes, unsigned int centiseconds) {
   return centiseconds ? (double)nodes / (centiseconds * 0.01) : 0.0;

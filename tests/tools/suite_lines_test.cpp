@@ -1,0 +1,23 @@
+// A test suite in the line format: a command script of titles, positions,
+// limits and solutions, run through the program itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/run_varkel.h"
+
+namespace {
+
+TEST(TestCommand, LineFormatSuite) {
+  const RUN run = RunVarkel("test " + kSuites + "lines.txt\nquit\n");
+  EXPECT_EQ(Count(run.out, "----------------------> solution correct ("), 3) << run.out;
+  EXPECT_NE(run.out.find("! two rooks, either first move mates in two "), std::string::npos);
+  EXPECT_NE(run.out.find("solution 1. Ra7  2. Rb7  \n"), std::string::npos);
+  EXPECT_NE(run.out.find("solution 1. Qxb7+? \n"), std::string::npos);
+  EXPECT_NE(run.out.find("Error shell lines are not run from a suite file: !touch pwned"), std::string::npos);
+  EXPECT_FALSE(Exists(run.dir + "/pwned"));
+  EXPECT_EQ(run.out.find("never reached"), std::string::npos);  // after "end"
+  EXPECT_NE(run.out.find("total positions searched..........           3\n"), std::string::npos);
+}
+
+}  // namespace
