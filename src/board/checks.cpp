@@ -56,6 +56,7 @@ int *Checks(TREE *tree, int *move) {
   const POSITION &p = tree->pos;
   const BB_PIECES &own = p.color[side];
   const int ksq = p.kingsq[!side];
+  if (ksq >= 64) return move;  // no enemy king, nothing gives check
   const BITBOARD occ = OccupiedSquares(tree), empty = ~occ;
   const BITBOARD king_diagonals = BishopAttacks(ksq, occ), king_lines = RookAttacks(ksq, occ);
   auto knight_moves = [](int s) { return knight_attacks[s]; };
@@ -184,6 +185,7 @@ BITBOARD InterposeSquares(int check_direction, int king_square, int checking_squ
 
 int PinnedOnKing(TREE *tree, int wtm, int square) {
   const POSITION &p = tree->pos;
+  if (p.kingsq[wtm] >= 64) return 0;
   const int dir = directions[square][p.kingsq[wtm]];
   if (!dir) return 0;
   const BITBOARD occ = OccupiedSquares(tree);

@@ -238,3 +238,34 @@ TEST(MakeMoveRoot, RepetitionListsAndBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A position without a king never gets past set-up, but the tables behind the
+// king square 64 are empty, so no routine reads outside them.
+TEST(Hardening, RoutinesOnAKinglessBoardStayInBounds) {
+  BoardTree();
+  TREE *tree = new TREE();
+  for (int s = 0; s < 64; s++) tree->pos.board[s] = 0;
+  tree->pos.board[E1] = king;
+  tree->pos.board[D4] = queen;
+  tree->pos.board[E7] = -pawn;
+  tree->pos.board[C6] = -knight;
+  tree->position[0] = {};
+  tree->position[1] = {};
+  SetChessBitBoards(tree);
+  EXPECT_EQ(tree->pos.kingsq[black], 64);
+  int moves[MAX_MOVES];
+  for (int side = black; side <= white; side++) {
+    GenerateCaptures(tree, 1, side, moves);
+    GenerateNoncaptures(tree, 1, side, moves);
+    GenerateChecks(tree, 1, side, moves);
+    GenerateCheckEvasions(tree, 1, side, moves);
+    EXPECT_EQ(PinnedOnKing(tree, side, C6), 0);
+  }
+  EXPECT_EQ(Attacked(tree, tree->pos.kingsq[black], white), 0);
+  EXPECT_EQ(GenerateChecks(tree, 1, white, moves), moves);
+  delete tree;
+}
+
+}  // namespace
