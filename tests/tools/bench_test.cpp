@@ -13,8 +13,8 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/init.h"
 #include "tools/bench.h"
+#include "tools/engine_started.h"
 
 namespace {
 
@@ -22,19 +22,7 @@ constexpr int kReduction = 6;  // depths 7 to 10 instead of 13 to 16
 
 class BenchTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // Start-up writes its log and game files into the working directory and
-    // reads a start-up file from there or from the home directory.
-    static char dir[] = "/tmp/varkel_bench_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    setenv("HOME", dir, 1);
-    static char name[] = "varkel";
-    char *argv[] = {name, nullptr};
-    testing::internal::CaptureStdout();
-    StartUp(1, argv);
-    testing::internal::GetCapturedStdout();
-  }
+  static void SetUpTestSuite() { StartEngineOnce(); }
 };
 
 std::string RunBench() {
