@@ -1,6 +1,7 @@
-// The search-limit commands ("sd", "st", "sn").
+// The search-limit commands ("sd", "st", "sn") and "go"/"move".
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "globals.h"
 #include "interface/commands.h"
@@ -43,3 +44,21 @@ int CmdSn(TREE *) {
   ponder = 0;
   return 1;
 }
+
+// The engine takes the side to move: its name goes to that side in the PGN tags.
+static int StartThinking() {
+  if (thinking || pondering) return 2;
+  char *own = wtm ? pgn_white : pgn_black;
+  if (strncmp(own, "Varkel", 6)) {
+    char swap[sizeof(pgn_white)];
+    snprintf(swap, sizeof(swap), "%s", pgn_white);
+    snprintf(pgn_white, sizeof(pgn_white), "%s", pgn_black);
+    snprintf(pgn_black, sizeof(pgn_black), "%s", swap);
+  }
+  force = 0;
+  return -1;
+}
+
+int CmdGo(TREE *) { return StartThinking(); }
+
+int CmdMove(TREE *) { return StartThinking(); }

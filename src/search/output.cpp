@@ -12,7 +12,6 @@
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/display.h"
-#include "search/game_settings.h"
 #include "search/hash.h"
 #include "search/search.h"
 

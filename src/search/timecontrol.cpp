@@ -7,7 +7,6 @@
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/display.h"
-#include "search/game_settings.h"
 #include "search/output.h"
 #include "search/search.h"
 
@@ -75,7 +74,7 @@ void TimeSet(int search_type) {
              first_nonbook_span) / 100;
     time_limit += extra;
   }
-  if (mode != TOURNAMENT_MODE && !computer_opponent) {
+  if (mode != tournament_mode && !computer_opponent) {
     for (int i = 0; i < 6; i++) {
       if ((float)tc_time_remaining * behind[i] < (float)tc_time_remaining_opponent) {
         time_limit = time_limit / reduce[i];

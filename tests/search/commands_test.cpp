@@ -1,4 +1,4 @@
-// The search-limit commands, run through the program itself.
+// The search-limit commands and "go"/"move", run through the program itself.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,6 +41,14 @@ TEST(SearchCommands, SetTheLimitsAndSayWhatTheySet) {
 TEST(SearchCommands, StIsOnlyTheWholeWord) {
   std::string out = RunProgram("sta 3\\nquit\\n");
   EXPECT_EQ(out.find("search time set"), std::string::npos) << out;
+}
+
+TEST(SearchCommands, GoAndMoveMakeTheEnginePlayTheSideToMove) {
+  for (const char *command : {"go", "move"}) {
+    std::string out = RunProgram(std::string("sd 4\\n") + command + "\\nquit\\n");
+    // After White's move the prompt asks for Black's.
+    EXPECT_NE(out.find("Black(1): "), std::string::npos) << command << "\n" << out;
+  }
 }
 
 }  // namespace

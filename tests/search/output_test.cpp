@@ -1,6 +1,5 @@
 // Search output: numbered variation texts, the root list reordering of a
 // new best move, the xboard thinking line and the kibitz forms.
-#include "search/game_settings.h"
 #include "search/output.h"
 #include "search_fixture.h"
 

@@ -1,6 +1,5 @@
 // Time control: TimeSet's target and hard limit for the kinds of clock,
 // TimeCheck's rules for the early iterations, and TimeAdjust's clocks.
-#include "search/game_settings.h"
 #include "search/timecontrol.h"
 
 #include "interface/console.h"
@@ -16,7 +15,7 @@ class TimeTest : public SearchTest {
     tc_increment = tc_operator_time = tc_safety_margin = 0;
     usage_level = first_nonbook_factor = first_nonbook_span = 0;
     moves_out_of_book = 10;
-    mode = TOURNAMENT_MODE;
+    mode = tournament_mode;
     computer_opponent = 0;
     booking = 0;
     easy_move = 0;
@@ -77,7 +76,7 @@ TEST_F(TimeTest, PuzzleSearchGetsATenth) {
 TEST_F(TimeTest, FarBehindAHumanCutsTheTarget) {
   SuddenDeath(6000, 0);
   tc_time_remaining_opponent = 200000;   // more than 32 times ours
-  mode = 0;   // normal mode
+  mode = normal_mode;
   TimeSet(think);
   EXPECT_EQ(time_limit, 6000 / 29 / 96);
 }
