@@ -89,7 +89,9 @@ TEST_F(BenchTest, SameTotalInAFreshProcess) {
 }
 
 TEST_F(BenchTest, PutsBackWhatItChanged) {
-  FILE *book = tmpfile(), *books = tmpfile();
+  FILE *book = tmpfile(), *books = tmpfile(), *commands = tmpfile();
+  FILE *const saved_input = input_stream;
+  input_stream = commands;  // as while a command file is read
   search_depth = 7;
   search_time_limit = 500;
   display_options = 3327 | 64;
@@ -106,6 +108,9 @@ TEST_F(BenchTest, PutsBackWhatItChanged) {
   EXPECT_EQ(early_exit, 99);
   EXPECT_EQ(book_file, book);
   EXPECT_EQ(books_file, books);
+  EXPECT_EQ(input_stream, commands);
+  input_stream = saved_input;
+  fclose(commands);
   // A new game: the start position with White to move.
   EXPECT_EQ(block[0]->pos.board[E1], king);
   EXPECT_EQ(block[0]->pos.board[D8], -queen);
