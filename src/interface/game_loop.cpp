@@ -56,6 +56,31 @@ static CLAIM MaterialClaim(int after_my_move) {
           "1/2-1/2 {Insufficient material}\n"};
 }
 
+// No sequence of moves can mate: kings with at most one minor piece in all,
+// or one bishop each on squares of one colour. A front end that tests claims
+// accepts an insufficient-material claim only then.
+static int DeadPosition(const TREE *tree) {
+  const POSITION &p = tree->pos;
+  BITBOARD heavy = 0, knights = 0, bishops = 0;
+  for (int side = 0; side < 2; side++) {
+    heavy |= p.color[side].pieces[pawn] | p.color[side].pieces[rook] | p.color[side].pieces[queen];
+    knights |= p.color[side].pieces[knight];
+    bishops |= p.color[side].pieces[bishop];
+  }
+  if (heavy) return 0;
+  if (CountBits(knights | bishops) <= 1) return 1;
+  if (knights || CountBits(bishops) != 2) return 0;
+  if (CountBits(p.color[white].pieces[bishop]) != 1) return 0;
+  int a = LowestBit(bishops), b = HighestBit(bishops);
+  return ((File(a) + Rank(a)) & 1) == ((File(b) + Rank(b)) & 1);
+}
+
+// Drawn material; in xboard mode only what the front end itself sees as drawn.
+static int InsufficientMaterial(TREE *tree) {
+  if (Drawn(tree, last_search_value) != 2) return 0;
+  return !xboard || DeadPosition(tree);
+}
+
 static void PrintClaim(const CLAIM &claim, int with_result) {
   Print(128, "%s%s%s\n", Reverse(), claim.console, Normal());
   if (with_result) Print(4095, "%s", claim.result);
@@ -68,7 +93,7 @@ static void ClaimsAfterOpponentMove(TREE *tree, int *value) {
     PrintClaim(RepetitionClaim(kind, 0), xboard);
     *value = draw_score[wtm];
   }
-  if (Drawn(tree, last_search_value) == 2) PrintClaim(MaterialClaim(0), xboard);
+  if (InsufficientMaterial(tree)) PrintClaim(MaterialClaim(0), xboard);
 }
 
 // Claims for the position after the engine's move, found by trying the move
@@ -82,7 +107,7 @@ static int ClaimsAfterMyMove(TREE *tree, int move, int *value, CLAIM claims[2]) 
     claims[n++] = RepetitionClaim(kind, 1);
     *value = draw_score[wtm];
   }
-  if (Drawn(tree, last_search_value) == 2) claims[n++] = MaterialClaim(1);
+  if (InsufficientMaterial(tree)) claims[n++] = MaterialClaim(1);
   UnmakeMove(tree, 65, move, wtm);
   return n;
 }
