@@ -183,12 +183,17 @@ TEST(Program, BookVersionTest) {
 
 TEST(Program, OverlongAndBinaryLinesAreHandled) {
   TempDir dir;
+  std::string many_words;
+  for (int i = 0; i < 700; i++)
+    many_words += "w ";
   std::string input = std::string(10000, 'a') + "\nperft 1\n" + std::string("per\0ft 1\n", 9) +
-                      "perft " + std::string(500, '9') + "\nquit\n";
+                      "perft " + std::string(500, '9') + "\n" + many_words + "\n" + std::string(300, '/') +
+                      "\n;;;===\t\t\n#" + std::string(5000, '#') + "\n" + std::string(200, 'K') + "/" +
+                      std::string(200, '8') + "/8/8/8/8/8/8 w KQkq e3\nperft 1\nquit\n";
   RUN_RESULT r = RunProgram(dir.path(), input);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("input line longer than 4095 characters ignored"), std::string::npos);
-  EXPECT_NE(r.out.find("total moves=20  time="), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_EQ(Occurrences(r.out, "total moves=20  time="), 2) << r.out.substr(0, 3000);
 }
 
 // The shell escape never runs a line that came from a pipe or a file.
