@@ -67,7 +67,9 @@ bool PonderInput(TREE *tree) {
 bool CommandInput(TREE *tree) {
   int saved_move_number = move_number;
   if (!analyze_mode && !wtm) move_number--;
-  int r = option_hook ? option_hook(tree) : 0;
+  // "exit" ends analysis: it is no command then, and the analysis loop reads it.
+  int leave_analysis = analyze_mode && !strcmp(args[0], "exit");
+  int r = option_hook && !leave_analysis ? option_hook(tree) : 0;
   move_number = saved_move_number;
   switch (r) {
     case 1:

@@ -172,6 +172,25 @@ TEST_F(GameCommands, ResetNeverReplaysPastTheRecordedGame) {
   EXPECT_EQ(move_number, 1);
 }
 
+TEST_F(GameCommands, ConsoleForceReplacesTheLastMove) {
+  BITBOARD after_e4_d5 = KeyAfter({"e4", "d5"});
+  BITBOARD after_e4_e5 = KeyAfter({"e4", "e5"});
+  Line("force d5");
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_d5);
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 2);
+  // An illegal replacement leaves the game as it was.
+  testing::internal::CaptureStdout();
+  Line("force Ke4");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_d5);
+  EXPECT_EQ(wtm, 1);
+  EXPECT_EQ(move_number, 2);
+  Line("undo");
+  Play("e5");
+  EXPECT_EQ(block[0]->pos.hash_key, after_e4_e5);
+}
+
 TEST_F(GameCommands, TwoPassesGiveTheTurnBack) {
   Line("black");
   EXPECT_EQ(wtm, 0);

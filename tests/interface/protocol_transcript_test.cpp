@@ -257,6 +257,28 @@ TEST(ProtocolTranscript, UndoRemoveAndNewTakeTheGameBack) {
   EXPECT_EQ(engine.CloseAndWait(), 0);
 }
 
+TEST(ProtocolTranscript, AnalyzeAnswersStatusAndTakesMovesUntilExit) {
+  XboardEngine engine;
+  engine.Send("new");
+  engine.Send("post");
+  engine.Send("analyze");
+  EXPECT_EQ(engine.ExpectPrefix("Analyze"), "Analyze Mode: type \"exit\" to terminate.");
+  engine.Send(".");
+  EXPECT_EQ(engine.ExpectPrefix("stat01:").substr(0, 7), "stat01:") << engine.Transcript();
+  engine.Send("e4");
+  engine.Send(".");
+  EXPECT_EQ(engine.ExpectPrefix("stat01:").substr(0, 7), "stat01:");
+  engine.Send("exit");
+  EXPECT_EQ(engine.Expect("analyze complete.", 5), "analyze complete.") << engine.Transcript();
+  // Back in the game: Black to move after e4.
+  engine.Send("force");
+  engine.Send("e5");
+  engine.Send("ping 2");
+  EXPECT_EQ(engine.ExpectPrefix("pong"), "pong 2");
+  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
+  EXPECT_EQ(engine.CloseAndWait(), 0);
+}
+
 // The end of input stops the program promptly in every state.
 class ProtocolEndOfInput : public ::testing::TestWithParam<const char *> {};
 
