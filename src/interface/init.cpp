@@ -1,5 +1,6 @@
 // Start-up and initialisation.
 #include "interface/init.h"
+#include "interface/newgame.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -300,7 +301,7 @@ void StartUp(int argc, char **argv) {
   Print(128, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
   if (ics)
     printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
-  // The new game's snapshot of the settings is taken here (NewGame(1)).
+  NewGame(1);
   FILE *personality = fopen("varkel.cpf", "r");
   if (personality) {
     fclose(personality);
