@@ -5,6 +5,7 @@
 #pragma once
 
 #include "chess.h"
+#include "globals.h"
 
 // Probe results.
 enum { TT_MISS = 0, TT_LOWER = 1, TT_UPPER = 2, TT_EXACT = 3, TT_NO_NULL = 4, TT_EXACT_TB = 5 };
@@ -12,6 +13,14 @@ enum { TT_MISS = 0, TT_LOWER = 1, TT_UPPER = 2, TT_EXACT = 3, TT_NO_NULL = 4, TT
 constexpr int TB_DRAFT = 256;                      // stored depth of a tablebase score
 constexpr uint64_t EMPTY_WORD1 = 7ULL << 61;       // age 7, nothing else
 constexpr size_t HASH_ENTRY_BYTES = 48;
+
+// Starts loading the bucket of the position now in tree for wtm to move, so
+// that the probe one node down finds it in the cache.
+inline void HashPrefetch(const TREE *tree, int wtm) {
+  if (!trans_ref) return;
+  uint64_t key = wtm ? tree->pos.hash_key : ~tree->pos.hash_key;
+  __builtin_prefetch(trans_ref + ((uint32_t)key & (uint32_t)hash_mask));
+}
 
 int HashProbe(TREE *tree, int ply, int depth, int wtm, int *alpha, int beta);
 void HashStore(TREE *tree, int ply, int depth, int wtm, int type, int value);

@@ -195,6 +195,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
       UnmakeMove(tree, ply, move, wtm);
       continue;
     }
+    HashPrefetch(tree, !wtm);
     int ext = SearchExtensions(tree, wtm, ply, depth);
     int change = ext - 1;
     bool fprune = false;
