@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/board.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"
+#include "interface/display.h"
 #include "interface/game_commands.h"
 #include "interface/newgame.h"
-#include "board/board.h"
-#include "interface/display.h"
 #include "interface/option.h"
 #include "search/timecontrol.h"
 

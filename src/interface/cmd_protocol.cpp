@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/board.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"
 #include "interface/game_commands.h"
 #include "interface/newgame.h"
 #include "search/ponder.h"
-#include "board/board.h"
 
 static int CpuCount() { return max_threads < 1 ? 1 : max_threads; }
 static int Searching() { return thinking || pondering; }

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "globals.h"
-#include "interface/console.h"
-#include "search/ponder.h"
 #include "board/board.h"
 #include "eval/evaluate.h"
+#include "globals.h"
+#include "interface/console.h"
 #include "interface/init.h"
 #include "search/hash.h"
+#include "search/ponder.h"
 
 // The settings a game may change, as they stood at start-up.
 static int save_book_selection_width, save_kibitz, save_channel, save_resign;

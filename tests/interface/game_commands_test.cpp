@@ -2,12 +2,13 @@
 // replay from the game-history file, set-up, passes, the resign and draw
 // policy, and the player lists.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "board/board.h"
@@ -15,6 +16,7 @@
 #include "interface/init.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
+#include "search/ponder.h"
 
 extern char *SP_list[128], *SP_personality_filename[128];
 
@@ -239,6 +241,31 @@ TEST_F(GameCommands, ResignationLineInXboardModeIsClean) {
   xboard = 0;
   EXPECT_NE(out.find("\n0-1 {White resigns}\n"), std::string::npos) << out;
   EXPECT_EQ(out.find('\a'), std::string::npos);
+}
+
+TEST_F(GameCommands, SpeechRunsWithOneArgumentAndNoShell) {
+  FILE *f = fopen("speak", "w");
+  ASSERT_NE(f, nullptr);
+  fprintf(f, "#!/bin/sh\necho \"$#:$1\" >> spoken.txt\n");
+  fclose(f);
+  chmod("speak", 0755);
+  remove("spoken.txt");
+  Speak("Nf3; touch shell-ran");
+  speech = 1;
+  TREE *tree = block[0];
+  Line("setboard 4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1");
+  tc_time_remaining_opponent = 100000;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 5; i++) ResignOrDraw(tree, -1000);
+  testing::internal::GetCapturedStdout();
+  speech = 0;
+  std::ifstream spoken("spoken.txt");
+  std::string first, second;
+  std::getline(spoken, first);
+  std::getline(spoken, second);
+  EXPECT_EQ(first, "1:Nf3;touchshell-ran");
+  EXPECT_EQ(second, "1:Resign");
+  EXPECT_NE(access("shell-ran", F_OK), 0);
 }
 
 TEST_F(GameCommands, RatingsSetTheDrawScore) {

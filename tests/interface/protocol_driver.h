@@ -81,6 +81,10 @@ class EngineProcess {
   std::string ExpectPrefix(const std::string &prefix, double seconds = 20) {
     return WaitFor([&](const std::string &l) { return l.rfind(prefix, 0) == 0; }, seconds);
   }
+  // A line that holds text anywhere (console lines start with a prompt).
+  std::string ExpectContaining(const std::string &text, double seconds = 20) {
+    return WaitFor([&](const std::string &l) { return l.find(text) != std::string::npos; }, seconds);
+  }
   // True when no line with the prefix arrives within seconds.
   bool Quiet(const std::string &prefix, double seconds) {
     return ExpectPrefix(prefix, seconds) == "<timeout>";

@@ -306,6 +306,23 @@ TEST_P(ProtocolEndOfInput, EndsWithStatusZero) {
 INSTANTIATE_TEST_SUITE_P(States, ProtocolEndOfInput,
                          ::testing::Values("idle", "thinking", "pondering", "analysing"));
 
+// A console script on a pipe: input that cannot be polled never starts a
+// search without an end (pondering, analysis), so every line is read.
+TEST(ProtocolTranscript, ConsoleScriptOnAPipeIsReadToItsEnd) {
+  EngineProcess engine;
+  engine.Send("sd 3");
+  engine.Send("e4");
+  engine.Send("analyze");
+  engine.Send("d4");
+  engine.Send("ping 5");
+  EXPECT_NE(engine.ExpectContaining("ERROR.  analyze needs input from a terminal or a front end; refused."),
+            kTimeout);
+  EXPECT_NE(engine.ExpectContaining("Black(2): "), kTimeout) << engine.Transcript();
+  EXPECT_NE(engine.ExpectContaining("pong 5"), kTimeout) << engine.Transcript();
+  EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
+  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("[pondering]"), std::string::npos) << l;
+}
+
 TEST(ProtocolTranscript, IcsModeAnnouncesMovesWithAStar) {
   EngineProcess engine({"ics"});
   engine.Send("ponder off");
