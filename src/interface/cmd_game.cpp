@@ -150,6 +150,47 @@ int CmdMn(TREE *) {
 
 // ---- set-up
 
+// Keeps the set-up position as the game's start, as FEN text without the
+// move counters, for the replay of the game ("reset", "undo").
+static void StoreStartPosition(const TREE *tree) {
+  static const char letters[] = " PNBRQK";
+  char fen[sizeof(initial_position)];
+  int n = 0;
+  for (int rank = RANK8; rank >= RANK1; rank--) {
+    int run = 0;
+    for (int file = FILEA; file <= FILEH; file++) {
+      int piece = tree->pos.board[Square(rank, file)];
+      if (!piece) {
+        run++;
+        continue;
+      }
+      if (run) fen[n++] = static_cast<char>('0' + run);
+      run = 0;
+      char letter = letters[piece > 0 ? piece : -piece];
+      fen[n++] = piece > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
+    }
+    if (run) fen[n++] = static_cast<char>('0' + run);
+    if (rank > RANK1) fen[n++] = '/';
+  }
+  n += snprintf(fen + n, sizeof(fen) - n, " %c ", wtm ? 'w' : 'b');
+  const SEARCH_POSITION &root = tree->position[0];
+  const char *rights[4] = {"K", "Q", "k", "q"};
+  int any = 0;
+  for (int i = 0; i < 4; i++) {
+    int side = i < 2 ? white : black, bit = i % 2 ? 2 : 1;
+    if (root.castle[side] > 0 && (root.castle[side] & bit)) {
+      n += snprintf(fen + n, sizeof(fen) - n, "%s", rights[i]);
+      any = 1;
+    }
+  }
+  if (!any) n += snprintf(fen + n, sizeof(fen) - n, " -");
+  if (root.enpassant_target)
+    snprintf(fen + n, sizeof(fen) - n, " %c%c", 'a' + File(root.enpassant_target), '1' + Rank(root.enpassant_target));
+  else
+    snprintf(fen + n, sizeof(fen) - n, " -");
+  snprintf(initial_position, sizeof(initial_position), "%s", fen);
+}
+
 // The common ending of every set-up: the game starts here at move 1.
 static void StartFromPosition(TREE *tree) {
   move_number = 1;
@@ -160,7 +201,7 @@ static void StartFromPosition(TREE *tree) {
     wtm = 0;
   }
   ForgetVariation();
-  RunLine(tree, "savepos *");
+  StoreStartPosition(tree);
 }
 
 static int SetUp(TREE *tree, int first_word) {

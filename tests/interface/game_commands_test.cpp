@@ -174,6 +174,28 @@ TEST_F(GameCommands, ResetNeverReplaysPastTheRecordedGame) {
   EXPECT_EQ(move_number, 1);
 }
 
+TEST_F(GameCommands, SetboardWithBlackToMoveStartsWithAPass) {
+  Line("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  EXPECT_EQ(wtm, 0);
+  EXPECT_EQ(move_number, 1);
+  char record[16];
+  ASSERT_EQ(HistoryRead(0, record, sizeof(record)), 1);
+  EXPECT_STREQ(record, "pass");
+  EXPECT_NE(strstr(initial_position, "4P3/8/PPPP1PPP/RNBQKBNR b"), nullptr) << initial_position;
+  BITBOARD start = block[0]->pos.hash_key;
+  // The pass belongs to the start: undo has nothing to take back.
+  Line("undo");
+  EXPECT_EQ(wtm, 0);
+  EXPECT_EQ(block[0]->pos.hash_key, start);
+  Play("c5");
+  Play("Nf3");
+  Line("undo");
+  Line("undo");
+  EXPECT_EQ(wtm, 0);
+  EXPECT_EQ(move_number, 1);
+  EXPECT_EQ(block[0]->pos.hash_key, start);
+}
+
 TEST_F(GameCommands, ConsoleForceReplacesTheLastMove) {
   BITBOARD after_e4_d5 = KeyAfter({"e4", "d5"});
   BITBOARD after_e4_e5 = KeyAfter({"e4", "e5"});

@@ -333,6 +333,11 @@ TEST(ProtocolTranscript, IcsModeAnnouncesMovesWithAStar) {
   EXPECT_GT(reply.size(), 2u) << engine.Transcript();
   engine.Send("new");
   EXPECT_EQ(engine.ExpectPrefix("*whisper"), "*whisper Hello from Varkel v1.0 !");
+  // A player on the server's AK list gets the engine's notes as kibitzes.
+  engine.Send("list AK +bob");
+  engine.Send("name bob");
+  engine.Send("d4");
+  EXPECT_NE(engine.ExpectPrefix("*kibitz "), kTimeout) << engine.Transcript();
   EXPECT_EQ(engine.CloseAndWait(), 0);
 }
 
