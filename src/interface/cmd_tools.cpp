@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"
+#include "interface/newgame.h"
 
 // The deepest perft: one ply per level from ply 1, and the per-ply arrays end
 // at ply 64.
@@ -111,12 +112,14 @@ int CmdPerf(TREE *tree) {
   return 1;
 }
 
-// Ends the program: closes the book, game-history and log files.
+// Ends the program: learns from the game, closes the book, game-history and
+// log files.
 static int EndProgram() {
   abort_search = 1;
   quit = 1;
-  // Result learning from last_search_value takes its place here when book
-  // learning lands.
+  // The last score, from White's side, is learned for the book line played.
+  if (moves_out_of_book)
+    LearnBook(varkel_is_white ? last_search_value : -last_search_value, 0, 0, 1);
   if (book_file)
     fclose(book_file);
   if (books_file)
