@@ -23,29 +23,40 @@ std::string ReadFile(const std::string &path) {
 
 bool Executable(const char *path) { return access(path, X_OK) == 0; }
 
-TEST(XboardMatch, TwoGamesAgainstFairymaxEndProperly) {
-  const char *xboard = "/usr/games/xboard", *fairymax = "/usr/games/fairymax";
-  const char *xvfb = "/usr/bin/xvfb-run", *pgn_extract = "/usr/games/pgn-extract";
-  if (!Executable(xboard) || !Executable(xvfb)) GTEST_SKIP() << "xboard or xvfb-run is not installed";
-  ASSERT_TRUE(Executable(fairymax)) << "fairymax is needed for the match";
-  ASSERT_TRUE(Executable(pgn_extract)) << "pgn-extract is needed to check the PGN";
+const char *kXboard = "/usr/games/xboard", *kFairymax = "/usr/games/fairymax";
+const char *kXvfb = "/usr/bin/xvfb-run", *kPgnExtract = "/usr/games/pgn-extract";
 
-  char dir_template[] = "/tmp/varkel-xboard-XXXXXX";
-  std::string dir = mkdtemp(dir_template);
-  std::string one = dir + "/varkel", two = dir + "/fairymax";
+// Runs xboard headless in match mode over a fresh directory, each engine in a
+// folder of its own; returns xboard's exit status. extra: more options.
+int RunXboard(const std::string &dir, const std::string &first, const std::string &second, int games,
+              const std::string &extra) {
+  std::string one = dir + "/first", two = dir + "/second";
   mkdir(one.c_str(), 0755);
   mkdir(two.c_str(), 0755);
-  std::string pgn = dir + "/games.pgn", debug = dir + "/xboard.debug";
-  std::string command = std::string("cd ") + dir + " && timeout 150 " + xvfb + " -a " + xboard +
-                        " -noGUI -mg 2 -fcp '" + VARKEL_BINARY + "' -fd " + one + " -scp " + fairymax +
-                        " -sd " + two +
-                        " -tc 0:06 -inc 0.05 -sgf " + pgn +
+  std::string command = std::string("cd ") + dir + " && timeout 150 " + kXvfb + " -a " + kXboard +
+                        " -noGUI -mg " + std::to_string(games) + " -fcp '" + first + "' -fd " + one +
+                        " -scp '" + second + "' -sd " + two + " -tc 0:06 -inc 0.05 -sgf " + dir +
+                        "/games.pgn " + extra +
                         " -testClaims true -autoCallFlag true -popupExitMessage false"
                         " -saveSettingsOnExit false -settingsFile /dev/null -soundProgram true"
-                        " -egtFormats '' -matchPause 300 -debug -nameOfDebugFile " + debug +
+                        " -egtFormats '' -matchPause 300 -debug -nameOfDebugFile " + dir + "/xboard.debug" +
                         " > " + dir + "/xboard.out 2>&1";
-  int status = system(command.c_str());
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "xboard did not end by itself:\n" << ReadFile(dir + "/xboard.out");
+  return WEXITSTATUS(system(command.c_str()));
+}
+
+std::string FreshDirectory() {
+  char dir_template[] = "/tmp/varkel-xboard-XXXXXX";
+  return mkdtemp(dir_template);
+}
+
+TEST(XboardMatch, TwoGamesAgainstFairymaxEndProperly) {
+  if (!Executable(kXboard) || !Executable(kXvfb)) GTEST_SKIP() << "xboard or xvfb-run is not installed";
+  ASSERT_TRUE(Executable(kFairymax)) << "fairymax is needed for the match";
+  ASSERT_TRUE(Executable(kPgnExtract)) << "pgn-extract is needed to check the PGN";
+  std::string dir = FreshDirectory();
+  std::string pgn = dir + "/games.pgn", debug = dir + "/xboard.debug";
+  ASSERT_EQ(RunXboard(dir, VARKEL_BINARY, kFairymax, 2, ""), 0)
+      << "xboard did not end by itself:\n" << ReadFile(dir + "/xboard.out");
 
   std::string games = ReadFile(pgn);
   std::regex result_tag("\\[Result \"([^\"]*)\"\\]");
@@ -64,13 +75,38 @@ TEST(XboardMatch, TwoGamesAgainstFairymaxEndProperly) {
   for (const char *bad : {"Illegal move", "illegal move", "False", "false claim"})
     EXPECT_EQ(log.find(bad), std::string::npos) << bad << " in xboard's debug file";
 
-  std::string check = std::string(pgn_extract) + " -s -o " + dir + "/replayed.pgn " + pgn + " 2> " + dir +
+  std::string check = std::string(kPgnExtract) + " -s -o " + dir + "/replayed.pgn " + pgn + " 2> " + dir +
                       "/pgn-extract.err";
   EXPECT_EQ(system(check.c_str()), 0);
   EXPECT_EQ(ReadFile(dir + "/pgn-extract.err"), "");
   std::string replayed = ReadFile(dir + "/replayed.pgn");
   EXPECT_EQ(std::count(replayed.begin(), replayed.end(), '\n') > 10, true) << replayed;
 
+  if (!HasFailure()) {
+    std::string rm = "rm -rf '" + dir + "'";
+    EXPECT_EQ(system(rm.c_str()), 0);
+  }
+}
+
+// A draw offered by the opponent is accepted the protocol's way, by offering
+// back: xboard then ends the game as agreed (here the engine is lost).
+TEST(XboardMatch, DrawOfferIsAcceptedByOfferingBack) {
+  if (!Executable(kXboard) || !Executable(kXvfb)) GTEST_SKIP() << "xboard or xvfb-run is not installed";
+  ASSERT_TRUE(Executable(kFairymax));
+  std::string dir = FreshDirectory();
+  std::string offerer = dir + "/offerer.sh";
+  std::ofstream(offerer) << "#!/bin/bash\n"
+                            "coproc FM { exec " << kFairymax << "; }\n"
+                            "exec 3<&\"${FM[0]}\" 4>&\"${FM[1]}\"\n"
+                            "( while IFS= read -r line; do case $line in \"move \"*) echo \"offer draw\" ;; esac;"
+                            " echo \"$line\"; done <&3 ) &\n"
+                            "cat >&4\n";
+  chmod(offerer.c_str(), 0755);
+  std::ofstream(dir + "/lost.fen") << "4k3/8/8/8/8/8/8/QR2K3 w - - 0 1\n";
+  ASSERT_EQ(RunXboard(dir, offerer, VARKEL_BINARY, 1, "-lpf " + dir + "/lost.fen"), 0)
+      << ReadFile(dir + "/xboard.out");
+  std::string games = ReadFile(dir + "/games.pgn");
+  EXPECT_NE(games.find("{Draw agreed} 1/2-1/2"), std::string::npos) << games;
   if (!HasFailure()) {
     std::string rm = "rm -rf '" + dir + "'";
     EXPECT_EQ(system(rm.c_str()), 0);
