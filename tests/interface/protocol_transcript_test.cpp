@@ -279,6 +279,28 @@ TEST(ProtocolTranscript, AnalyzeAnswersStatusAndTakesMovesUntilExit) {
   EXPECT_EQ(engine.CloseAndWait(), 0);
 }
 
+TEST(ProtocolTranscript, AnalyzeStepsBackHalfMoves) {
+  XboardEngine engine;
+  engine.Send("new");
+  engine.Send("analyze");
+  EXPECT_EQ(engine.ExpectPrefix("Analyze"), "Analyze Mode: type \"exit\" to terminate.");
+  for (const char *m : {"e4", "e5", "Nf3", "Nc6"}) engine.Send(m);
+  engine.Send("back 3");  // White to move at move 3 becomes Black to move at move 1
+  engine.Send("d4");      // a White move: refused
+  EXPECT_EQ(engine.ExpectPrefix("illegal move:"), "illegal move: d4") << engine.Transcript();
+  engine.Send("d5");
+  engine.Send("back 2");  // to the start: White moves again
+  engine.Send("d4");
+  engine.Send("exit");
+  EXPECT_EQ(engine.Expect("analyze complete.", 5), "analyze complete.") << engine.Transcript();
+  engine.Send("ping 3");
+  EXPECT_EQ(engine.ExpectPrefix("pong"), "pong 3");
+  int refused = 0;
+  for (auto &l : engine.Lines()) refused += l.rfind("illegal move:", 0) == 0;
+  EXPECT_EQ(refused, 1) << engine.Transcript();
+  EXPECT_EQ(engine.CloseAndWait(), 0);
+}
+
 // The end of input stops the program promptly in every state.
 class ProtocolEndOfInput : public ::testing::TestWithParam<const char *> {};
 
