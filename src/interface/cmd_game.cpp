@@ -11,6 +11,7 @@
 #include "interface/commands.h"
 #include "interface/console.h"
 #include "interface/display.h"
+#include "interface/edit.h"
 #include "interface/game_commands.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
@@ -210,6 +211,13 @@ static int SetUp(TREE *tree, int first_word) {
   int n = ReadParse(line, args, " \t;=");
   SetBoard(tree, n - first_word, args + first_word, 0);
   over = 0;
+  StartFromPosition(tree);
+  return 1;
+}
+
+int CmdEdit(TREE *tree) {
+  if (Searching()) return 2;
+  if (Edit() < 0) return 1;  // input ended mid-edit: the end command follows
   StartFromPosition(tree);
   return 1;
 }

@@ -341,6 +341,21 @@ TEST(ProtocolTranscript, ConsoleScriptOnAPipeIsReadToItsEnd) {
   EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
 }
 
+// The position editor: kings and rooks on their home squares keep the
+// castling rights, so the typed O-O is legal.
+TEST(ProtocolTranscript, EditBuildsAPositionSquareBySquare) {
+  EngineProcess engine;
+  engine.Send("sd 2");
+  for (const char *line : {"edit", "#", "Ke1", "Ra1", "Rh1", "Ke9", "Qxyz1", "c", "Ke8", "a7", "."}) engine.Send(line);
+  EXPECT_NE(engine.ExpectContaining("unrecognized square e9"), kTimeout) << engine.Transcript();
+  EXPECT_NE(engine.ExpectContaining("unrecognized piece Qxyz1"), kTimeout);
+  engine.Send("O-O");
+  EXPECT_NE(engine.ExpectContaining("Black(1): "), kTimeout) << engine.Transcript();
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(10), 0);
+  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
+}
+
 TEST(ProtocolTranscript, IcsModeAnnouncesMovesWithAStar) {
   EngineProcess engine({"ics"});
   engine.Send("ponder off");
