@@ -2,6 +2,7 @@
 // replay from the game-history file, set-up, passes, the resign and draw
 // policy, and the player lists.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,6 +331,45 @@ TEST_F(GameCommands, RemovedSpecialPlayerTakesHisFilesAlong) {
   EXPECT_EQ(SP_personality_filename[slot], nullptr);
   Line("list SP clear");
   EXPECT_EQ(SP_list[slot], nullptr);
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for (int fd = 0; fd < 1024; fd++) n += fcntl(fd, F_GETFD) != -1;
+  return n;
+}
+
+TEST_F(GameCommands, SpecialPlayersBookIsClosedWhenReplacedAndAtNewGame) {
+  FILE *f = fopen("carol.bin", "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  Line("list SP +carol book carol");
+  int before = OpenDescriptors();
+  for (int game = 0; game < 5; game++) {
+    Line("name carol");
+    EXPECT_NE(books_file, normal_bs_file);
+    Line("name carol");  // the second stream replaces the first
+    NewGame(0);
+    EXPECT_EQ(books_file, normal_bs_file);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+  Line("list SP clear");
+}
+
+TEST_F(GameCommands, AdaptiveLevelLeavesTheSearchTimeAlone) {
+  // Bounds at the default table sizes, so that the tables stay as they are.
+  adaptive_hash = 2000000;
+  adaptive_hash_min = adaptive_hash_max = 65536 * 48;
+  adaptive_hashp_min = adaptive_hashp_max = 32768 * 32;
+  time_limit = 12345;
+  testing::internal::CaptureStdout();
+  Line("level 1 180 0");  // one move in three hours: a 64-bit product
+  std::string out = testing::internal::GetCapturedStdout();
+  adaptive_hash = adaptive_hash_min = adaptive_hash_max = adaptive_hashp_min = adaptive_hashp_max = 0;
+  EXPECT_EQ(time_limit, 12345);
+  size_t at = out.find("optimal=");
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_GT(std::stoll(out.substr(at + 8)), 1LL << 32) << out;
 }
 
 TEST_F(GameCommands, NewGameKeepsASwitchedOffLogOff) {
