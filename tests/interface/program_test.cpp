@@ -143,6 +143,15 @@ TEST(Program, LogNumbering) {
     EXPECT_TRUE(dir.Exists("log.003"));
     EXPECT_TRUE(dir.Exists("game.003"));
   }
+  {
+    // A new game counts on: it never takes back the short log of the game
+    // that just ended.
+    TempDir dir;
+    RunProgram(dir.path(), "sd 1\ne4\nnew\ne4\nnew\nquit\n");
+    for (const char *n : {"log.001", "log.002", "log.003", "game.003"})
+      EXPECT_TRUE(dir.Exists(n)) << n;
+    EXPECT_NE(dir.Read("log.001").find("Varkel v"), std::string::npos);
+  }
 }
 
 // Two engines started in one directory: the second does not take back the
