@@ -52,6 +52,17 @@ TEST_F(SearchTest, ASingleLegalMoveStopsTheSearchAtDepthFive) {
   EXPECT_EQ(BestMove(), MakeMoveWord(A1, B2, king, rook));
 }
 
+TEST_F(SearchTest, AKeptDraftNeverStartsBeyondTheDepthLimit) {
+  Fen(kMiddlegame);
+  last_pv.pathd = 60;   // a stale draft from an earlier search
+  last_pv.pathl = 0;
+  int value = IterateTo(3);
+  EXPECT_EQ(iteration_depth, 3);
+  EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove()));
+  EXPECT_GT(value, -MATE_THRESHOLD);
+  EXPECT_GT(tree->nodes_searched, 1u);
+}
+
 TEST_F(SearchTest, SearchMoveLimitsTheRootToOneMove) {
   Fen(kMiddlegame);
   search_move = MakeMoveWord(A2, A3, pawn);
