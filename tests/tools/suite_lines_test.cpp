@@ -2,6 +2,8 @@
 // limits and solutions, run through the program itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tools/run_varkel.h"
@@ -18,6 +20,18 @@ TEST(TestCommand, LineFormatSuite) {
   EXPECT_FALSE(Exists(run.dir + "/pwned"));
   EXPECT_EQ(run.out.find("never reached"), std::string::npos);  // after "end"
   EXPECT_NE(run.out.find("total positions searched..........           3\n"), std::string::npos);
+}
+
+TEST(TestCommand, SuiteCannotStartAnotherSuite) {
+  // A suite that names itself would recurse without end.
+  char path[] = "/tmp/varkel_nested_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::ofstream(path) << "title nested\ntest " << path << "\nend\n";
+  const RUN run = RunVarkel(std::string("test ") + path + "\nquit\n");
+  remove(path);
+  EXPECT_EQ(Count(run.out, "Error a test suite cannot start another one: test "), 1) << run.out;
 }
 
 }  // namespace
