@@ -33,7 +33,10 @@ int RunXboard(const std::string &dir, const std::string &first, const std::strin
   std::string one = dir + "/first", two = dir + "/second";
   mkdir(one.c_str(), 0755);
   mkdir(two.c_str(), 0755);
-  std::string command = std::string("cd ") + dir + " && timeout 150 " + kXvfb + " -a " + kXboard +
+  // Displays are searched from a number of this run's own, so that runs that
+  // start together do not race for the same one.
+  std::string display = std::to_string(100 + (getpid() * 7 + games) % 800);
+  std::string command = std::string("cd ") + dir + " && timeout 150 " + kXvfb + " -a -n " + display + " " + kXboard +
                         " -noGUI -mg " + std::to_string(games) + " -fcp '" + first + "' -fd " + one +
                         " -scp '" + second + "' -sd " + two + " -tc 0:06 -inc 0.05 -sgf " + dir +
                         "/games.pgn " + extra +
