@@ -19,21 +19,28 @@
 static int stdin_ended;   // standard input has reached its end
 static int discarding;    // dropping the rest of an overlong line, up to its newline
 static int last_from_terminal;  // the line last delivered was typed at a terminal
+static int untrusted_bytes;     // leading bytes of cmd_buffer not typed at a terminal
 static char terminal_line[BUFFER_SIZE];
 
 static int HasNewline() { return strchr(cmd_buffer, '\n') != nullptr; }
 
-// Appends n bytes of data to cmd_buffer (the caller made room for them).
-static void Append(const char *data, int n) {
+static int InputIsTerminal() { return input_stream == stdin && isatty(fileno(stdin)); }
+
+// Appends n bytes of data to cmd_buffer (the caller made room for them). Bytes
+// that were not typed at a terminal mark everything up to them as untrusted.
+static void Append(const char *data, int n, int typed) {
   int held = (int)strlen(cmd_buffer);
   for (int i = 0; i < n; i++)
     cmd_buffer[held++] = data[i] ? data[i] : ' ';
   cmd_buffer[held] = 0;
+  if (!typed)
+    untrusted_bytes = held;
 }
 
 // End of the current input: a file is closed and reading returns to standard
 // input; a last line without newline is completed.
 static void EndOfInput() {
+  int typed = InputIsTerminal();
   if (input_stream != stdin)
     fclose(input_stream);
   else
@@ -42,7 +49,7 @@ static void EndOfInput() {
   discarding = 0;
   int held = (int)strlen(cmd_buffer);
   if (held > 0 && cmd_buffer[held - 1] != '\n' && held < BUFFER_SIZE - 1)
-    Append("\n", 1);
+    Append("\n", 1, typed);
 }
 
 int ReadInput() {
@@ -74,19 +81,21 @@ int ReadInput() {
     n -= (int)(nl + 1 - local);
     start = nl + 1;
   }
-  Append(start, n);
+  Append(start, n, InputIsTerminal());
   return 1;
 }
 
 void ReadClear() {
   cmd_buffer[0] = 0;
   discarding = 0;
+  untrusted_bytes = 0;
 }
 
 // Drops a line that fills the whole buffer without a newline.
 static void DropOverlongLine() {
   Print(4095, "ERROR.  input line longer than %d characters ignored\n", BUFFER_SIZE - 1);
   cmd_buffer[0] = 0;
+  untrusted_bytes = 0;
   discarding = 1;
 }
 
@@ -119,8 +128,10 @@ int Read(int wait, char *line) {
   if (cr)
     *cr = ' ';
   strcpy(line, cmd_buffer);
+  int consumed = (int)(nl + 1 - cmd_buffer);
   memmove(cmd_buffer, nl + 1, strlen(nl + 1) + 1);
-  last_from_terminal = input_stream == stdin && isatty(fileno(stdin));
+  last_from_terminal = untrusted_bytes == 0 && InputIsTerminal();
+  untrusted_bytes = untrusted_bytes > consumed ? untrusted_bytes - consumed : 0;
   if (last_from_terminal)
     strcpy(terminal_line, line);
   else

@@ -161,7 +161,8 @@ TEST_F(Frame, PreStepsAndBusyRule) {
 }
 
 // A "!" line typed at a terminal runs in the shell, once; the same text
-// arriving any other way does not.
+// arriving any other way does not, not even the unterminated last line of a
+// command file read while standard input is a terminal.
 TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
@@ -176,18 +177,25 @@ TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
   ASSERT_EQ(write(master, line.data(), line.size()), (ssize_t)line.size());
   input_stream = stdin;
   ASSERT_EQ(Read(1, buffer), 1);
-  dup2(saved, 0);
-  close(saved);
-  close(slave);
-  close(master);
   std::string typed = buffer;
   EXPECT_EQ(Option(block[0]), 1);
   EXPECT_TRUE(std::filesystem::exists(marker));
   std::filesystem::remove(marker);
   testing::internal::CaptureStdout();
   EXPECT_EQ(Run(typed.c_str()), 1) << "a line is accepted once";
+  FILE *file = tmpfile();
+  fputs(typed.c_str(), file);  // no newline: completed at the end of the file
+  rewind(file);
+  input_stream = file;
+  ASSERT_EQ(Read(1, buffer), 1);
+  EXPECT_EQ(input_stream, stdin);
+  EXPECT_EQ(Option(block[0]), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(std::filesystem::exists(marker));
+  dup2(saved, 0);
+  close(saved);
+  close(slave);
+  close(master);
 }
 
 }  // namespace
