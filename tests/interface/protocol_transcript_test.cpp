@@ -194,6 +194,23 @@ TEST(ProtocolTranscript, ThreefoldRepetitionIsClaimedWithTheMove) {
   EXPECT_EQ(engine.CloseAndWait(), 0);
 }
 
+// The engine's only move repeats the position a third time: the claim comes
+// after the move, where the front end can see the repetition.
+TEST(ProtocolTranscript, RepetitionAfterTheEnginesMoveIsClaimedAfterTheMove) {
+  XboardEngine engine;
+  engine.Send("new");
+  engine.Send("force");
+  engine.Send("setboard 2r4k/8/8/8/1p6/pP6/P7/1K6 b - - 0 1");
+  for (const char *m : {"Rc7", "Ka1", "Rc8", "Kb1", "Rc7", "Ka1", "Rc8"}) engine.Send(m);
+  engine.Send("sd 3");
+  engine.Send("go");
+  EXPECT_EQ(engine.WaitFor([](const std::string &l) { return l.rfind("move ", 0) == 0 || l.rfind("1/2", 0) == 0; }),
+            "move Kb1")
+      << engine.Transcript();
+  EXPECT_EQ(engine.ExpectPrefix("1/2-1/2"), "1/2-1/2 {Drawn by 3-fold repetition}");
+  EXPECT_EQ(engine.CloseAndWait(), 0);
+}
+
 TEST(ProtocolTranscript, InsufficientMaterialIsClaimedOnlyWhenNoMateIsPossible) {
   XboardEngine engine;
   engine.Send("new");

@@ -116,4 +116,24 @@ TEST(XboardMatch, DrawOfferIsAcceptedByOfferingBack) {
   }
 }
 
+// The engine's only move repeats the position a third time; its claim, sent
+// after the move, passes xboard's claim test and ends the game drawn.
+TEST(XboardMatch, RepetitionClaimAfterTheEnginesMoveIsAccepted) {
+  if (!Executable(kXboard) || !Executable(kXvfb)) GTEST_SKIP() << "xboard or xvfb-run is not installed";
+  ASSERT_TRUE(Executable(kFairymax));
+  std::string dir = FreshDirectory();
+  std::ofstream(dir + "/start.pgn") << "[Event \"repetition\"]\n[SetUp \"1\"]\n"
+                                       "[FEN \"2r4k/8/8/8/1p6/pP6/P7/1K6 b - - 0 1\"]\n[Result \"*\"]\n\n"
+                                       "1... Rc7 2. Ka1 Rc8 3. Kb1 Rc7 4. Ka1 Rc8 *\n\n";
+  ASSERT_EQ(RunXboard(dir, VARKEL_BINARY, kFairymax, 1, "-lgf " + dir + "/start.pgn"), 0)
+      << ReadFile(dir + "/xboard.out");
+  std::string games = ReadFile(dir + "/games.pgn");
+  EXPECT_NE(games.find("5. Kb1"), std::string::npos) << games;
+  EXPECT_NE(games.find("{Drawn by 3-fold repetition} 1/2-1/2"), std::string::npos) << games;
+  if (!HasFailure()) {
+    std::string rm = "rm -rf '" + dir + "'";
+    EXPECT_EQ(system(rm.c_str()), 0);
+  }
+}
+
 }  // namespace
