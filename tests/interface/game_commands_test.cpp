@@ -39,6 +39,12 @@ class Engine : public ::testing::Environment {
     signal(SIGCHLD, SIG_DFL);
     NewGame(1);
   }
+  void TearDown() override {
+    if (chdir("/") == 0) {
+      std::string rm = "rm -rf '" + dir + "'";
+      if (system(rm.c_str())) {}
+    }
+  }
   std::string dir;
 };
 Engine *engine = static_cast<Engine *>(::testing::AddGlobalTestEnvironment(new Engine));
