@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/board.h"
 #include "globals.h"
 #include "interface/commands.h"
@@ -29,18 +30,34 @@ int RunLine(TREE *tree, const char *fmt, ...) {
 
 // ---- side to move
 
-int CmdWhite(TREE *) {
+// Hands the turn to the other side without a move. A side in check cannot
+// pass (the other side could take its king), and a pass ends any right to
+// capture en passant, so the target and its key term go.
+static void HandTurnOver(TREE *tree) {
+  if (Attacked(tree, tree->pos.kingsq[wtm], !wtm)) {
+    Print(4095, "ERROR side to move is in check, it cannot pass\n");
+    return;
+  }
+  SEARCH_POSITION &state = tree->position[0];
+  if (state.enpassant_target) {
+    tree->pos.hash_key ^= enpassant_random[state.enpassant_target];
+    state.enpassant_target = 0;
+  }
+  Pass();
+}
+
+int CmdWhite(TREE *tree) {
   if (Searching()) return 2;
   ForgetVariation();
-  if (!wtm) Pass();
+  if (!wtm) HandTurnOver(tree);
   force = 0;
   return 1;
 }
 
-int CmdBlack(TREE *) {
+int CmdBlack(TREE *tree) {
   if (Searching()) return 2;
   ForgetVariation();
-  if (wtm) Pass();
+  if (wtm) HandTurnOver(tree);
   force = 0;
   return 1;
 }
