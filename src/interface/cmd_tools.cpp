@@ -30,6 +30,49 @@ static double StartTiming() {
 
 static int perft_list_full;  // a line of the tree found no room in the move list
 
+// The men of side wtm that stand alone between their king and an enemy slider
+// on its line.
+static BITBOARD PinnedMen(const TREE *tree, int wtm) {
+  const POSITION &p = tree->pos;
+  const int ksq = p.kingsq[wtm];
+  const BITBOARD occ = OccupiedSquares(tree);
+  BITBOARD snipers = ((magic_rook_indices[ksq][0] & p.rooks_queens) |
+                      (magic_bishop_indices[ksq][0] & p.bishops_queens)) &
+                     p.color[!wtm].pieces[occupied];
+  BITBOARD pinned = 0;
+  for (; snipers; snipers &= snipers - 1) {
+    const BITBOARD between = obstructed[ksq][LowestBit(snipers)] & occ;
+    if (between && !(between & (between - 1)))
+      pinned |= between & p.color[wtm].pieces[occupied];
+  }
+  return pinned;
+}
+
+// Counts the legal moves among those listed at ply. Out of check, a move that
+// is not the king's, not en passant and not a pinned man's step off its pin
+// line cannot leave the king attacked, so it counts without being made; every
+// other move is made and its king tested.
+static uint64_t CountLegalMoves(TREE *tree, int ply, int wtm) {
+  const POSITION &p = tree->pos;
+  const int ksq = p.kingsq[wtm];
+  const bool out_of_check = ksq < 64 && !Attacked(tree, ksq, !wtm);
+  const BITBOARD pinned = out_of_check ? PinnedMen(tree, wtm) : 0;
+  uint64_t legal = 0;
+  for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++) {
+    const int from = From(*mv), to = To(*mv), piece = Piece(*mv);
+    const bool en_passant = piece == pawn && Captured(*mv) == pawn && !p.board[to];
+    const bool stays_on_line = !(pinned & set_mask[from]) || directions[ksq][to] == directions[ksq][from];
+    if (out_of_check && piece != king && !en_passant && stays_on_line) {
+      legal++;
+      continue;
+    }
+    MakeMove(tree, ply, *mv, wtm);
+    legal += !Attacked(tree, tree->pos.kingsq[wtm], !wtm);
+    UnmakeMove(tree, ply, *mv, wtm);
+  }
+  return legal;
+}
+
 // Counts the leaves of the legal move tree depth plies below ply.
 static void OptionPerft(TREE *tree, int ply, int depth, int wtm) {
   // Every ply's moves follow the previous ply's in one shared list.
@@ -42,13 +85,13 @@ static void OptionPerft(TREE *tree, int ply, int depth, int wtm) {
     if (Captured(*mv) == king)
       return;  // the move that led here left its king in check
   tree->last[ply] = GenerateNoncaptures(tree, ply, wtm, tree->last[ply]);
+  if (depth == 1) {
+    total_moves += CountLegalMoves(tree, ply, wtm);
+    return;
+  }
   for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++) {
     MakeMove(tree, ply, *mv, wtm);
-    if (depth == 1) {
-      if (!Attacked(tree, tree->pos.kingsq[wtm], !wtm))
-        total_moves++;
-    } else
-      OptionPerft(tree, ply + 1, depth - 1, !wtm);
+    OptionPerft(tree, ply + 1, depth - 1, !wtm);
     UnmakeMove(tree, ply, *mv, wtm);
   }
 }
