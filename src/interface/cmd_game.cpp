@@ -20,6 +20,38 @@
 
 static int Searching() { return thinking || pondering; }
 
+// Bounds of the clock settings. The time allocation works in int
+// centiseconds and multiplies a clock by up to a whole control's moves, so a
+// clock stays at most five hours and a control at most MAX_TC_MOVES moves.
+constexpr int MAX_TC_MOVES = 1000;            // also the sudden-death counter
+constexpr int MAX_CLOCK_TIME = 5 * 360000;    // centiseconds
+constexpr int MAX_CLOCK_MINUTES = MAX_CLOCK_TIME / 6000;
+constexpr int MAX_INCREMENT = 3600;           // seconds
+constexpr int MAX_OPERATOR_TIME = 3600;       // seconds
+constexpr int MAX_RESIGN = 300;               // pawns: -100 x resign stays a score
+constexpr int MAX_MOVE_NUMBER = 100000;
+
+// A clock value in centiseconds, bounded to 0 .. MAX_CLOCK_TIME.
+static int ClockValue(long long centiseconds) {
+  if (centiseconds < 0) return 0;
+  return centiseconds > MAX_CLOCK_TIME ? MAX_CLOCK_TIME : static_cast<int>(centiseconds);
+}
+
+// A whole number argument, bounded far beyond any setting so that scaling it
+// to centiseconds cannot overflow.
+static long long Number(const char *text) {
+  constexpr long long bound = 1000000000000LL;
+  long long value = strtoll(text, nullptr, 10);
+  return value < -bound ? -bound : value > bound ? bound : value;
+}
+
+// True when value lies in low .. high; otherwise says so and is false.
+static bool InRange(const char *what, double value, long long low, long long high) {
+  if (value >= static_cast<double>(low) && value <= static_cast<double>(high)) return true;
+  Print(4095, "ERROR, %s must be >= %lld and <= %lld\n", what, low, high);
+  return false;
+}
+
 int RunLine(TREE *tree, const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
@@ -108,26 +140,31 @@ int CmdReset(TREE *tree) {
     printf("usage:  reset <movenumber>\n");
     return 1;
   }
-  int n = atoi(args[1]);
+  long long n = Number(args[1]);
   if (n < 0) {
     printf("usage:  reset <movenumber>\n");
     return 1;
   }
+  // Nothing lies beyond the recorded game: the move after its last half-move.
+  long long last = (history_length + 2) / 2 + 1;
+  if (n > last) n = last;
   ForgetVariation();
   last_mate_score = 0;
   over = 0;
-  move_number = n;
+  move_number = static_cast<int>(n);
   if (n == 0) {
     move_number = 1;
     return 1;
   }
-  int h = 2 * n - wtm - 1;
+  int h = static_cast<int>(2 * n - wtm - 1);
   root_wtm = !wtm;
   ReplayGame(tree, h);
   moves_out_of_book = 0;
   tc_moves_remaining = tc_moves - move_number + 1;
-  if (tc_moves_remaining <= 0 && tc_secondary_moves)
-    while (tc_moves_remaining <= 0) tc_moves_remaining += tc_secondary_moves;
+  if (tc_moves_remaining <= 0 && tc_secondary_moves > 0) {
+    int behind = -tc_moves_remaining;
+    tc_moves_remaining = tc_secondary_moves - behind % tc_secondary_moves;
+  }
   printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
   return 1;
 }
@@ -161,7 +198,9 @@ int CmdMn(TREE *) {
     printf("usage:  mn <number>\n");
     return 1;
   }
-  move_number = atoi(args[1]);
+  long long n = Number(args[1]);
+  if (!InRange("move number", static_cast<double>(n), 1, MAX_MOVE_NUMBER)) return 1;
+  move_number = static_cast<int>(n);
   Print(128, "move number set to %d\n", move_number);
   return 1;
 }
@@ -287,7 +326,9 @@ int CmdResign(TREE *) {
     }
     return 1;
   }
-  resign = atoi(args[1]);
+  long long n = Number(args[1]);
+  if (!InRange("resign", static_cast<double>(n), 0, MAX_RESIGN)) return 1;
+  resign = static_cast<int>(n);
   if (nargs == 3) resign_count = atoi(args[2]);
   if (resign)
     Print(128, "resign after %d consecutive moves with score < %d.\n", resign_count, -resign);
@@ -299,9 +340,9 @@ int CmdResign(TREE *) {
 // ---- time control
 
 // A base time in centiseconds: minutes, or minutes:seconds as xboard sends it.
-static int BaseTime(const char *text) {
-  if (strchr(text, ':')) return ParseTime(text) * 100;
-  return static_cast<int>(atof(text) * 6000.0);
+static double BaseTime(const char *text) {
+  if (strchr(text, ':')) return ParseTime(text) * 100.0;
+  return atof(text) * 6000.0;
 }
 
 static void AdaptiveHash(TREE *tree) {
@@ -329,10 +370,14 @@ int CmdLevel(TREE *tree) {
     printf("usage:  level <nmoves> <stime> <inc>\n");
     return 1;
   }
-  int m = atoi(args[1]);
-  int base = BaseTime(args[2]);
+  long long m = Number(args[1]);
+  double base = BaseTime(args[2]);
   double inc = atof(args[3]);
-  tc_moves = m;
+  if (!InRange("moves", static_cast<double>(m), 0, MAX_TC_MOVES) ||
+      !InRange("time (minutes)", base / 6000.0, 0, MAX_CLOCK_MINUTES) ||
+      !InRange("increment", inc, 0, MAX_INCREMENT))
+    return 1;
+  tc_moves = static_cast<int>(m);
   tc_increment = static_cast<int>(inc * 100.0);
   if (m == 0) {
     tc_sudden_death = 1;
@@ -343,7 +388,7 @@ int CmdLevel(TREE *tree) {
   }
   tc_secondary_moves = tc_moves;
   tc_moves_remaining = tc_moves;
-  int minutes = base / 6000;
+  int minutes = static_cast<int>(base / 6000.0);
   if (tc_sudden_death) {
     Print(128, " game/%d minutes primary time control\n", minutes);
   } else {
@@ -351,60 +396,60 @@ int CmdLevel(TREE *tree) {
     Print(128, "%d moves/%d minutes secondary time control\n", tc_moves, minutes);
   }
   if (tc_increment) Print(128, "increment %d seconds.\n", static_cast<int>(inc));
-  tc_time = base;
+  tc_time = static_cast<int>(base);
   tc_time_remaining = tc_time_remaining_opponent = tc_time;
   tc_secondary_time = tc_time;
   if (adaptive_hash) AdaptiveHash(tree);
   return 1;
 }
 
-// "time" at the console: a whole time control.
+// "time" at the console: a whole time control, times in minutes, the
+// increment in seconds. Without a time the control is 60 moves in 30 minutes.
 static void ConsoleTimeControl() {
-  tc_moves = 60;
-  tc_time = 180000;
-  tc_moves_remaining = 60;
-  tc_time_remaining = tc_time_remaining_opponent = 180000;
-  tc_secondary_moves = 60;
-  tc_secondary_time = 180000;
-  tc_increment = 0;
-  tc_sudden_death = 0;
+  int sudden_death = 0;
+  long long moves = 60, minutes = 30, increment = 0;
   if (!strcmp(args[1], "sd")) {
-    tc_sudden_death = 1;
-    tc_moves = 1000;
+    sudden_death = 1;
+    moves = MAX_TC_MOVES;
   }
   if (nargs > 2) {
-    if (strcmp(args[1], "sd")) tc_moves = atoi(args[1]);
-    tc_time = atoi(args[2]) * 100;
+    if (strcmp(args[1], "sd")) moves = Number(args[1]);
+    minutes = Number(args[2]);
   }
-  tc_secondary_time = tc_time;
-  tc_secondary_moves = tc_moves;
+  long long secondary_moves = moves, secondary_minutes = minutes;
   if (nargs > 4) {
     if (!strcmp(args[3], "sd")) {
-      tc_sudden_death = 2;
-      tc_secondary_moves = 1000;
+      sudden_death = 2;
+      secondary_moves = MAX_TC_MOVES;
     } else {
-      tc_secondary_moves = atoi(args[3]);
+      secondary_moves = Number(args[3]);
     }
-    tc_secondary_time = atoi(args[4]) * 100;
+    secondary_minutes = Number(args[4]);
   }
-  if (nargs > 5) tc_increment = atoi(args[5]) * 100;
-  tc_time_remaining = tc_time_remaining_opponent = tc_time;
-  tc_moves_remaining = tc_moves;
+  if (nargs > 5) increment = Number(args[5]);
+  if (!InRange("moves", static_cast<double>(moves), 1, MAX_TC_MOVES) ||
+      !InRange("moves", static_cast<double>(secondary_moves), 1, MAX_TC_MOVES) ||
+      !InRange("time (minutes)", static_cast<double>(minutes), 0, MAX_CLOCK_MINUTES) ||
+      !InRange("time (minutes)", static_cast<double>(secondary_minutes), 0, MAX_CLOCK_MINUTES) ||
+      !InRange("increment", static_cast<double>(increment), 0, MAX_INCREMENT))
+    return;
+  tc_sudden_death = sudden_death;
+  tc_moves = tc_moves_remaining = static_cast<int>(moves);
+  tc_secondary_moves = static_cast<int>(secondary_moves);
+  tc_increment = static_cast<int>(increment) * 100;
+  int primary = static_cast<int>(minutes), secondary = static_cast<int>(secondary_minutes);
   if (tc_sudden_death == 0) {
-    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, tc_time / 100);
-    Print(128, "%d moves/%d minutes secondary time control\n", tc_secondary_moves,
-          tc_secondary_time / 100);
+    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, primary);
+    Print(128, "%d moves/%d minutes secondary time control\n", tc_secondary_moves, secondary);
   } else if (tc_sudden_death == 1) {
-    Print(128, " game/%d minutes primary time control\n", tc_time / 100);
+    Print(128, " game/%d minutes primary time control\n", primary);
   } else {
-    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, tc_time / 100);
-    Print(128, "game/%d minutes secondary time control\n", tc_secondary_time / 100);
+    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, primary);
+    Print(128, "game/%d minutes secondary time control\n", secondary);
   }
   if (tc_increment) Print(128, "increment %d seconds.\n", tc_increment / 100);
-  tc_time *= 60;
-  tc_time_remaining *= 60;
-  tc_time_remaining_opponent *= 60;
-  tc_secondary_time *= 60;
+  tc_time = tc_time_remaining = tc_time_remaining_opponent = primary * 6000;
+  tc_secondary_time = secondary * 6000;
   tc_safety_margin = tc_time / 6;
 }
 
@@ -418,7 +463,7 @@ int CmdTime(TREE *) {
     ConsoleTimeControl();
     return 1;
   }
-  tc_time_remaining = atoi(args[1]);
+  tc_time_remaining = ClockValue(Number(args[1]));
   LogClock("Varkel", tc_time_remaining);
   return 1;
 }
@@ -428,7 +473,7 @@ int CmdOtime(TREE *) {
     printf("usage:  otime <time(unit=.01 secs))>\n");
     return 1;
   }
-  tc_time_remaining_opponent = atoi(args[1]);
+  tc_time_remaining_opponent = ClockValue(Number(args[1]));
   LogClock("opponent", tc_time_remaining_opponent);
   if (call_flag && xboard && tc_time_remaining_opponent <= 1) {
     if (varkel_is_white)
@@ -444,7 +489,7 @@ int CmdTimeleft(TREE *) {
     printf("usage:  timeleft <wtime> <btime>\n");
     return 1;
   }
-  int w = atoi(args[1]) * 100, b = atoi(args[2]) * 100;
+  int w = ClockValue(Number(args[1]) * 100), b = ClockValue(Number(args[2]) * 100);
   tc_time_remaining = varkel_is_white ? w : b;
   tc_time_remaining_opponent = varkel_is_white ? b : w;
   if (log_file) {
@@ -462,14 +507,14 @@ static void ShowMovesToControl() {
 }
 
 int CmdClock(TREE *) {
-  if (nargs > 1) tc_time_remaining = ParseTime(args[1]) * 6000;
+  if (nargs > 1) tc_time_remaining = ClockValue(ParseTime(args[1]) * 6000LL);
   if (tc_time_remaining <= tc_operator_time) {
     Print(4095, "ERROR:  remaining time less than operator time\n");
     Print(4095, "ERROR:  resetting operator time to 0:00.\n");
     Print(4095, "ERROR:  use \"operator n\" command to correct.\n");
     tc_operator_time = 0;
   }
-  if (nargs > 2) tc_time_remaining_opponent = ParseTime(args[2]) * 6000;
+  if (nargs > 2) tc_time_remaining_opponent = ClockValue(ParseTime(args[2]) * 6000LL);
   Print(128, "time remaining %s (Varkel)", DisplayHHMM(tc_time_remaining));
   Print(128, "  %s (opponent).\n", DisplayHHMM(tc_time_remaining_opponent));
   ShowMovesToControl();
@@ -482,9 +527,11 @@ int CmdSettc(TREE *) {
     printf("usage:  settc <moves> <ctime> <otime>\n");
     return 1;
   }
-  tc_moves_remaining = atoi(args[1]);
-  tc_time_remaining = ParseTime(args[2]) * 6000;
-  tc_time_remaining_opponent = ParseTime(args[3]) * 6000;
+  long long moves = Number(args[1]);
+  if (!InRange("moves", static_cast<double>(moves), 1, MAX_TC_MOVES)) return 1;
+  tc_moves_remaining = static_cast<int>(moves);
+  tc_time_remaining = ClockValue(ParseTime(args[2]) * 6000LL);
+  tc_time_remaining_opponent = ClockValue(ParseTime(args[3]) * 6000LL);
   Print(128, "time remaining: %s (Varkel).\n", DisplayTime(tc_time_remaining));
   Print(128, "time remaining: %s (opponent).\n", DisplayTime(tc_time_remaining_opponent));
   ShowMovesToControl();
@@ -496,13 +543,19 @@ int CmdOperator(TREE *) {
     printf("usage:  operator <seconds>\n");
     return 1;
   }
-  tc_operator_time = ParseTime(args[1]) * 100;
+  int seconds = ParseTime(args[1]);
+  if (!InRange("operator time (seconds)", seconds, 0, MAX_OPERATOR_TIME)) return 1;
+  tc_operator_time = seconds * 100;
   Print(128, "reserving %d seconds per move for operator overhead.\n", tc_operator_time / 100);
   return 1;
 }
 
 int CmdSurplus(TREE *) {
-  if (nargs == 2) tc_safety_margin = atoi(args[1]) * 6000;
+  if (nargs == 2) {
+    long long minutes = Number(args[1]);
+    if (!InRange("surplus (minutes)", static_cast<double>(minutes), 0, MAX_CLOCK_MINUTES)) return 1;
+    tc_safety_margin = static_cast<int>(minutes) * 6000;
+  }
   Print(128, "time surplus set to %s.\n", DisplayTime(tc_safety_margin));
   return 1;
 }

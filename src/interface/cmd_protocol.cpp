@@ -222,7 +222,7 @@ int CmdRating(TREE *) {
   if (computer_opponent) {
     abs_draw_score = 1;
   } else {
-    int d = varkel_rating - opponent_rating;
+    long long d = static_cast<long long>(varkel_rating) - opponent_rating;
     abs_draw_score = d < 0 ? 20 : d < 100 ? 1 : d < 300 ? -20 : d < 500 ? -30 : -50;
   }
   if (log_file) {

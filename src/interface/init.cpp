@@ -301,6 +301,7 @@ void StartUp(int argc, char **argv) {
   Print(128, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
   if (ics)
     printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
+  fflush(stdout);
   NewGame(1);
   FILE *personality = fopen("varkel.cpf", "r");
   if (personality) {

@@ -137,6 +137,96 @@ TEST_F(GameCommands, TuningCommandsClampTheirValues) {
   Line("usage 0");
 }
 
+// Clock and time arguments far out of range: a clock is bounded to 0 .. five
+// hours; a count or a setting out of its range is refused and left as it was.
+TEST_F(GameCommands, OutOfRangeClockArgumentsAreBoundedOrRefused) {
+  constexpr int KEPT = -12345, MAX_CLOCK = 5 * 360000;
+  struct CASE {
+    const char *line;
+    int *field;
+    int expected;
+    int in_xboard;
+  } cases[] = {
+      {"clock 400000", &tc_time_remaining, MAX_CLOCK, 0},
+      {"clock 1 400000", &tc_time_remaining_opponent, MAX_CLOCK, 0},
+      {"settc 1 400000 1", &tc_time_remaining, MAX_CLOCK, 0},
+      {"settc 1 1 99999999999999999999", &tc_time_remaining_opponent, MAX_CLOCK, 0},
+      {"timeleft 2147483647 2147483647", &tc_time_remaining, MAX_CLOCK, 0},
+      {"timeleft -2147483648 -2147483648", &tc_time_remaining_opponent, 0, 0},
+      {"time -2147483648", &tc_time_remaining, 0, 1},
+      {"time 99999999999", &tc_time_remaining, MAX_CLOCK, 1},
+      {"otim -2147483648", &tc_time_remaining_opponent, 0, 1},
+      {"settc 0 5 5", &tc_moves_remaining, KEPT, 0},
+      {"settc -1 5 5", &tc_moves_remaining, KEPT, 0},
+      {"operator 30000000", &tc_operator_time, KEPT, 0},
+      {"surplus 400000", &tc_safety_margin, KEPT, 0},
+      {"surplus -1", &tc_safety_margin, KEPT, 0},
+      {"level -1 5 0", &tc_moves, KEPT, 0},
+      {"level 40 0:2147483647 0", &tc_time, KEPT, 0},
+      {"level 40 400000 0", &tc_time, KEPT, 0},
+      {"level 40 -5 0", &tc_time, KEPT, 0},
+      {"level 40 5 1e30", &tc_increment, KEPT, 0},
+      {"level 40 5 99999999", &tc_increment, KEPT, 0},
+      {"time 0 5", &tc_moves, KEPT, 0},
+      {"time -40 5", &tc_moves, KEPT, 0},
+      {"time 40 400000", &tc_time, KEPT, 0},
+      {"time 40 5 20 5 99999999999", &tc_increment, KEPT, 0},
+      {"resign -2147483648", &resign, KEPT, 0},
+      {"resign 2147483647", &resign, KEPT, 0},
+      {"mn 2147483647", &move_number, KEPT, 0},
+      {"mn -2147483648", &move_number, KEPT, 0},
+      {"mn 0", &move_number, KEPT, 0},
+  };
+  for (const CASE &c : cases) {
+    Line("level 40 5 0");
+    xboard = c.in_xboard;
+    int before = *c.field;
+    Line(c.line);
+    xboard = 0;
+    EXPECT_EQ(*c.field, c.expected == KEPT ? before : c.expected) << c.line;
+  }
+  Line("resign 9");
+  Line("rating 2147483647 -2147483648");
+  EXPECT_EQ(abs_draw_score, -50);
+  Line("rating 2500 2500");
+}
+
+// Console "time" without a whole control installs 60 moves in 30 minutes.
+TEST_F(GameCommands, ConsoleTimeWithoutAControlUsesTheDefault) {
+  for (const char *line : {"time", "time 5", "time abc", "time -"}) {
+    Line("time 40 5");
+    Line(line);
+    EXPECT_EQ(tc_moves, 60) << line;
+    EXPECT_EQ(tc_time, 180000) << line;
+    EXPECT_EQ(tc_time_remaining, 180000) << line;
+    EXPECT_EQ(tc_secondary_time, 180000) << line;
+    EXPECT_EQ(tc_sudden_death, 0) << line;
+  }
+  Line("time sd");
+  EXPECT_EQ(tc_sudden_death, 1);
+  EXPECT_EQ(tc_time, 180000);
+}
+
+// A huge move number replays the whole recorded game; moves to the next
+// control are found at once, even when the secondary count is not positive.
+TEST_F(GameCommands, ResetIsBoundedByTheRecordedGame) {
+  BITBOARD after = KeyAfter({"e4", "e5", "Nf3", "Nc6"});
+  Line("reset 2147483647");
+  EXPECT_EQ(block[0]->pos.hash_key, after);
+  EXPECT_EQ(move_number, 3);
+  EXPECT_EQ(wtm, 1);
+  Line("reset -2147483648");
+  EXPECT_EQ(move_number, 3);
+  tc_moves = 1;
+  tc_secondary_moves = 40;
+  Line("reset 3");
+  EXPECT_EQ(tc_moves_remaining, 39);
+  tc_secondary_moves = -1;
+  Line("reset 3");
+  EXPECT_EQ(move_number, 3);
+  Line("level 40 5 0");
+}
+
 TEST_F(GameCommands, UndoAndRemoveReplayTheRecordedGame) {
   BITBOARD start = KeyAfter({});
   BITBOARD after_e4_e5 = KeyAfter({"e4", "e5"});
