@@ -9,6 +9,7 @@
 #include "interface/commands.h"
 #include "interface/console.h"
 #include "interface/display.h"
+#include "interface/game_commands.h"
 
 namespace {
 
@@ -96,14 +97,18 @@ int CmdEvtest(TREE *tree) {
   return 1;
 }
 
+// A mirrored board is a new position: it becomes the game's start, so that
+// take-backs replay from it and not from the board before the mirror.
 int CmdFlip(TREE *tree) {
   FlipPosition(tree);
   wtm = !wtm;
+  StartFromPosition(tree);
   return 1;
 }
 
 int CmdFlop(TREE *tree) {
   FlopPosition(tree);
+  StartFromPosition(tree);
   return 1;
 }
 

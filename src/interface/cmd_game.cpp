@@ -249,7 +249,7 @@ static void StoreStartPosition(const TREE *tree) {
 }
 
 // The common ending of every set-up: the game starts here at move 1.
-static void StartFromPosition(TREE *tree) {
+void StartFromPosition(TREE *tree) {
   move_number = 1;
   history_length = 0;
   if (!wtm) {

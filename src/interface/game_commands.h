@@ -9,3 +9,7 @@ int RunLine(TREE *tree, const char *fmt, ...) __attribute__((format(printf, 2, 3
 
 // Forgets the expected reply and the kept variation after the game changed.
 void ForgetVariation();
+
+// Makes the current position the start of a new game record (after a set-up,
+// the editor or a mirror of the board): history and move number restart.
+void StartFromPosition(TREE *tree);
