@@ -23,6 +23,7 @@ constexpr int MAX_ARGS = 512;           // command words
 constexpr int ARG_SIZE = 128;           // bytes of one command word
 constexpr int BUFFER_SIZE = 4096;       // one input line / command line
 constexpr int REP_LIST_SIZE = 256;      // repetition keys kept per side
+constexpr int MAX_MOVE_NUMBER = 100000;  // highest move number a game may be set to
 constexpr int MATE = 32768;
 constexpr int MATE_THRESHOLD = 32468;   // scores beyond this either way are mates
 

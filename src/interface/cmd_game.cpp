@@ -29,7 +29,6 @@ constexpr int MAX_CLOCK_MINUTES = MAX_CLOCK_TIME / 6000;
 constexpr int MAX_INCREMENT = 3600;           // seconds
 constexpr int MAX_OPERATOR_TIME = 3600;       // seconds
 constexpr int MAX_RESIGN = 300;               // pawns: -100 x resign stays a score
-constexpr int MAX_MOVE_NUMBER = 100000;
 
 // A clock value in centiseconds, bounded to 0 .. MAX_CLOCK_TIME.
 static int ClockValue(long long centiseconds) {

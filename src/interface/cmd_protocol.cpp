@@ -149,8 +149,10 @@ int CmdIcs(TREE *) {
   return 1;
 }
 
+// While a search or the analysis loop runs in place of the main loop, the
+// answer goes at once; otherwise the main loop answers before its next move.
 int CmdPing(TREE *) {
-  if (pondering)
+  if (pondering || analyze_mode)
     Print(4095, "pong %s\n", args[1]);
   else
     pong = atoi(args[1]);

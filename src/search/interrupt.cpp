@@ -63,6 +63,15 @@ bool PonderInput(TREE *tree) {
   return false;
 }
 
+// While the engine thinks on its own move, a script's line that cannot run
+// now (a busy command, or a move) is kept for the main loop instead of being
+// refused: a script's lines arrive before the engine is ready for them.
+bool HoldLine() {
+  if (!thinking || pondering || analyze_mode || !InputFromScript()) return false;
+  ReadUnget(buffer);
+  return true;
+}
+
 // Runs one line through the command interpreter; true when reading must stop.
 bool CommandInput(TREE *tree) {
   int saved_move_number = move_number;
@@ -76,6 +85,7 @@ bool CommandInput(TREE *tree) {
       return false;
     case 2:
       if (thinking) {
+        if (HoldLine()) return true;
         Print(128, "command not legal now.\n");
         return false;
       }
@@ -96,6 +106,7 @@ bool CommandInput(TREE *tree) {
   }
   if (r == -1) return false;
   if (pondering) return PonderInput(tree);
+  if (HoldLine()) return true;
   Print(4095, "unrecognized/illegal command: %s\n", nargs ? args[0] : "");
   return false;
 }
@@ -107,7 +118,8 @@ void Interrupt(int ply) {
   if (puzzling) {
     abort_search = 1;
   } else {
-    while (true) {
+    // A line kept for the main loop blocks the lines behind it.
+    while (!(InputHeld() && thinking && !pondering)) {
       if (Read(0, buffer) <= 0) {
         // Standard input has ended: stop the search in every state (a long
         // think too); the main loop then reads the end and runs "end".
@@ -119,7 +131,7 @@ void Interrupt(int ply) {
         Print(128, "ok.\n");
         break;
       }
-      if (strcmp(args[0], ".")) {
+      if (strcmp(args[0], ".") && !(InputFromScript() && thinking && !pondering)) {
         if (wtm)
           Print(128, "White(%d): %s\n", move_number, buffer);
         else
@@ -132,8 +144,11 @@ void Interrupt(int ply) {
       }
       if (!strcmp(args[0], "mn")) {
         if (nargs == 2) {
-          move_number = atoi(args[1]);
-          Print(128, "move number set to %d\n", move_number);
+          long number = strtol(args[1], nullptr, 10);
+          if (number >= 1 && number <= MAX_MOVE_NUMBER) {
+            move_number = (int)number;
+            Print(128, "move number set to %d\n", move_number);
+          }
         }
         continue;
       }

@@ -124,8 +124,9 @@ TEST_F(Console, ManyLinesLongerThanTheBufferArriveWhole) {
 TEST_F(Console, ReadWithoutWaitOnRedirectedInputReturnsAtOnce) {
   if (isatty(0))
     GTEST_SKIP() << "standard input is a terminal";
+  // A pipe or a file is polled too; with no complete line there, Read
+  // without wait returns at once.
   char line[BUFFER_SIZE];
-  EXPECT_EQ(CheckInput(), 0);
   EXPECT_EQ(Read(0, line), 0);
 }
 

@@ -1,0 +1,94 @@
+// Console scripts on a pipe or a file: standard input is polled during every
+// search, so a line or the end of input stops a think, a ponder or an
+// analysis, and a script's lines are never lost to a running search.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "protocol_driver.h"
+#include "run_program.h"
+
+namespace {
+
+const char *const kNoLine = "<timeout>";
+
+// Runs the program with standard input from a regular file; its exit status,
+// or -1 when it had to be killed after seconds.
+int RunFromFile(const TempDir &dir, const std::string &script, int seconds) {
+  dir.Write("in.txt", script);
+  std::string command = "cd '" + dir.path() + "' && HOME='" + dir.path() + "' timeout -s KILL " +
+                        std::to_string(seconds) + " '" VARKEL_BINARY "' < in.txt > out.txt 2>&1";
+  int status = system(command.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) >= 124) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(PipedInput, ScriptFromAFileEndsPromptlyInEveryState) {
+  struct CASE {
+    const char *state;
+    const char *script;
+    const char *expected;  // output that shows the state was reached
+  } cases[] = {
+      {"thinking, input ended", "ponder off\nst 600\ne4\n", "Black(1): "},
+      {"thinking, then quit", "ponder off\nst 600\ne4\nquit\n", "time limit 10:00"},
+      {"after the engine's move, input ended", "st 0.5\ne4\n", "Black(1): "},
+      {"analysing, input ended", "analyze\n", "Analyze Mode"},
+      {"analysing, then quit", "sd 3\ne4\nanalyze\nd4\nquit\n", "Analyze Mode"},
+  };
+  for (const CASE &c : cases) {
+    TempDir dir;
+    EXPECT_EQ(RunFromFile(dir, c.script, 15), 0) << c.state;
+    EXPECT_NE(dir.Read("out.txt").find(c.expected), std::string::npos) << c.state << "\n"
+                                                                        << dir.Read("out.txt");
+  }
+}
+
+// The lines of a script that arrive while the engine thinks wait for the main
+// loop: the moves after the first are all played, none refused.
+TEST(PipedInput, ScriptLinesSentDuringAThinkAreKept) {
+  TempDir dir;
+  EXPECT_EQ(RunFromFile(dir, "ponder off\nst 0.3\ne4\nd4\nperft 1\nquit\n", 15), 0);
+  std::string out = dir.Read("out.txt");
+  EXPECT_NE(out.find("Black(2): "), std::string::npos) << out;
+  EXPECT_NE(out.find("total moves="), std::string::npos) << out;
+  EXPECT_EQ(out.find("command not legal now"), std::string::npos) << out;
+  EXPECT_EQ(out.find("unrecognized/illegal command"), std::string::npos) << out;
+}
+
+// "?" on a pipe makes the engine move now; a move stops the ponder search,
+// and so does the end of input.
+TEST(PipedInput, PipeStopsThinkingAndPondering) {
+  EngineProcess engine;
+  engine.Send("st 600");
+  engine.Send("e4");
+  ASSERT_NE(engine.ExpectContaining("time limit 10:00"), kNoLine) << engine.Transcript();
+  usleep(300000);
+  engine.Send("?");
+  ASSERT_NE(engine.ExpectContaining("Black(1): ", 10), kNoLine) << engine.Transcript();
+  ASSERT_NE(engine.ExpectContaining("[pondering]", 10), kNoLine) << engine.Transcript();
+  engine.Send("st 0.5");
+  engine.Send("a3");
+  ASSERT_NE(engine.ExpectContaining("Black(2): ", 10), kNoLine) << engine.Transcript();
+  ASSERT_NE(engine.ExpectContaining("[pondering]", 10), kNoLine) << engine.Transcript();
+  EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
+}
+
+// Analysis on a pipe runs, answers a ping at once and ends on "exit".
+TEST(PipedInput, AnalysisOnAPipe) {
+  EngineProcess engine;
+  engine.Send("analyze");
+  ASSERT_NE(engine.ExpectContaining("Analyze Mode"), kNoLine) << engine.Transcript();
+  engine.Send("ping 3");
+  ASSERT_NE(engine.ExpectContaining("pong 3", 10), kNoLine) << engine.Transcript();
+  engine.Send("sd 2");
+  engine.Send("e4");
+  engine.Send("ping 4");
+  ASSERT_NE(engine.ExpectContaining("pong 4", 10), kNoLine) << engine.Transcript();
+  engine.Send("exit");
+  ASSERT_NE(engine.ExpectContaining("analyze complete", 10), kNoLine) << engine.Transcript();
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(10), 0) << engine.Transcript();
+}
+
+}  // namespace
