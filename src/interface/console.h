@@ -24,14 +24,6 @@ int Read(int wait, char *line);
 int ReadInput();
 // Empties cmd_buffer.
 void ReadClear();
-// Hands a line taken by Read back to the front of cmd_buffer, to be read
-// again by the main loop.
-void ReadUnget(const char *line);
-// 1 while a line handed back by ReadUnget waits at the front of cmd_buffer.
-int InputHeld();
-// 1 when the console reads a script (a pipe or a file) outside the protocols:
-// its lines come at once, not when the engine is ready for them.
-int InputFromScript();
 // Splits text at runs of delimiters into the MAX_ARGS word buffers; returns the
 // number of words. Every buffer is emptied first; a word is cut at ARG_SIZE-1.
 int ReadParse(const char *text, char *words[], const char *delimiters);
@@ -41,8 +33,9 @@ int InputEnded();
 // Non-zero when input is waiting on standard input (or standard input has
 // ended); never blocks.
 int CheckInput();
-// 0 when standard input is not polled (batch mode): a search without a time
-// limit must not wait for input then. A terminal, a pipe or a file is polled.
+// 0 when standard input is not polled (before start-up has finished, or in
+// batch mode): a search without a time limit must not wait for input then.
+// A terminal, a pipe or a file is polled.
 int InputPolled();
 // Number of bytes of string equal to testchar.
 int StrCnt(const char *string, char testchar);

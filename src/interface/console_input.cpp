@@ -21,7 +21,6 @@ static int discarding;    // dropping the rest of an overlong line, up to its ne
 static int last_from_terminal;  // the line last delivered was typed at a terminal
 static int untrusted_bytes;     // leading bytes of cmd_buffer not typed at a terminal
 static char terminal_line[BUFFER_SIZE];
-static int held_bytes;          // leading bytes of cmd_buffer handed back by ReadUnget
 
 static int HasNewline() { return strchr(cmd_buffer, '\n') != nullptr; }
 
@@ -90,25 +89,7 @@ void ReadClear() {
   cmd_buffer[0] = 0;
   discarding = 0;
   untrusted_bytes = 0;
-  held_bytes = 0;
 }
-
-void ReadUnget(const char *line) {
-  int length = (int)strlen(line) + 1;
-  int held = (int)strlen(cmd_buffer);
-  if (held + length > BUFFER_SIZE - 1)
-    return;
-  memmove(cmd_buffer + length, cmd_buffer, (size_t)held + 1);
-  memcpy(cmd_buffer, line, (size_t)length - 1);
-  cmd_buffer[length - 1] = '\n';
-  if (!last_from_terminal)
-    untrusted_bytes += length;
-  held_bytes = length;
-}
-
-int InputHeld() { return held_bytes > 0; }
-
-int InputFromScript() { return !xboard && !ics && !InputIsTerminal(); }
 
 // Drops a line that fills the whole buffer without a newline.
 static void DropOverlongLine() {
@@ -151,7 +132,6 @@ int Read(int wait, char *line) {
   memmove(cmd_buffer, nl + 1, strlen(nl + 1) + 1);
   last_from_terminal = untrusted_bytes == 0 && InputIsTerminal();
   untrusted_bytes = untrusted_bytes > consumed ? untrusted_bytes - consumed : 0;
-  held_bytes = held_bytes > consumed ? held_bytes - consumed : 0;
   if (last_from_terminal)
     strcpy(terminal_line, line);
   else
@@ -189,23 +169,37 @@ int ReadParse(const char *text, char *words[], const char *delimiters) {
   return count;
 }
 
-// Standard input is polled whatever it is: a terminal or a pipe answers
-// select() when a line has arrived, a regular file is always readable (the
-// read then finds its next bytes or its end), so a script can stop a search.
-// Before start-up has opened the console (no input stream yet) nothing reads
-// input, and a search runs unpolled.
-int InputPolled() { return input_stream && !batch_mode; }
+// A console script (a pipe or a file outside the protocols): its lines are
+// all queued at once, not typed when the engine is ready for them.
+static int InputFromScript() { return !xboard && !ics && input_stream == stdin && !isatty(fileno(stdin)); }
 
-int CheckInput() {
-  if (!InputPolled())
-    return 0;
-  if (HasNewline() || stdin_ended)
-    return 1;
+static int StdinReadable() {
   fd_set readfds;
   FD_ZERO(&readfds);
   FD_SET(fileno(stdin), &readfds);
   struct timeval tv = {0, 0};
   return select(fileno(stdin) + 1, &readfds, nullptr, nullptr, &tv) > 0;
+}
+
+// Standard input is polled whatever it is: a terminal or a pipe answers
+// select() when bytes have arrived, a regular file is always readable (the
+// read then finds its next bytes or its end). Polling starts once start-up
+// has finished; before that nothing reads input.
+int InputPolled() { return initialized && !batch_mode; }
+
+int CheckInput() {
+  if (!InputPolled())
+    return 0;
+  if (InputFromScript() && thinking && !pondering && !analyze_mode) {
+    // While the engine thinks on its own move a script's queued lines wait
+    // for the main loop; only the script's end stops the search.
+    if (!HasNewline() && !stdin_ended && StdinReadable())
+      ReadInput();
+    return InputEnded();
+  }
+  if (HasNewline() || stdin_ended)
+    return 1;
+  return StdinReadable();
 }
 
 int StrCnt(const char *string, char testchar) {

@@ -63,15 +63,6 @@ bool PonderInput(TREE *tree) {
   return false;
 }
 
-// While the engine thinks on its own move, a script's line that cannot run
-// now (a busy command, or a move) is kept for the main loop instead of being
-// refused: a script's lines arrive before the engine is ready for them.
-bool HoldLine() {
-  if (!thinking || pondering || analyze_mode || !InputFromScript()) return false;
-  ReadUnget(buffer);
-  return true;
-}
-
 // Runs one line through the command interpreter; true when reading must stop.
 bool CommandInput(TREE *tree) {
   int saved_move_number = move_number;
@@ -85,7 +76,6 @@ bool CommandInput(TREE *tree) {
       return false;
     case 2:
       if (thinking) {
-        if (HoldLine()) return true;
         Print(128, "command not legal now.\n");
         return false;
       }
@@ -106,7 +96,6 @@ bool CommandInput(TREE *tree) {
   }
   if (r == -1) return false;
   if (pondering) return PonderInput(tree);
-  if (HoldLine()) return true;
   Print(4095, "unrecognized/illegal command: %s\n", nargs ? args[0] : "");
   return false;
 }
@@ -118,8 +107,7 @@ void Interrupt(int ply) {
   if (puzzling) {
     abort_search = 1;
   } else {
-    // A line kept for the main loop blocks the lines behind it.
-    while (!(InputHeld() && thinking && !pondering)) {
+    while (true) {
       if (Read(0, buffer) <= 0) {
         // Standard input has ended: stop the search in every state (a long
         // think too); the main loop then reads the end and runs "end".
@@ -131,7 +119,7 @@ void Interrupt(int ply) {
         Print(128, "ok.\n");
         break;
       }
-      if (strcmp(args[0], ".") && !(InputFromScript() && thinking && !pondering)) {
+      if (strcmp(args[0], ".")) {
         if (wtm)
           Print(128, "White(%d): %s\n", move_number, buffer);
         else

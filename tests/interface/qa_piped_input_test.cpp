@@ -1,6 +1,7 @@
 // Console scripts on a pipe or a file: standard input is polled during every
-// search, so a line or the end of input stops a think, a ponder or an
-// analysis, and a script's lines are never lost to a running search.
+// search. A line stops a ponder or an analysis search; while the engine
+// thinks on its own move the queued lines wait for the main loop, and only
+// the end of the script stops the think.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -31,7 +32,7 @@ TEST(PipedInput, ScriptFromAFileEndsPromptlyInEveryState) {
     const char *expected;  // output that shows the state was reached
   } cases[] = {
       {"thinking, input ended", "ponder off\nst 600\ne4\n", "Black(1): "},
-      {"thinking, then quit", "ponder off\nst 600\ne4\nquit\n", "time limit 10:00"},
+      {"thinking, then quit", "ponder off\nst 0.5\ne4\nquit\n", "Black(1): "},
       {"after the engine's move, input ended", "st 0.5\ne4\n", "Black(1): "},
       {"analysing, input ended", "analyze\n", "Analyze Mode"},
       {"analysing, then quit", "sd 3\ne4\nanalyze\nd4\nquit\n", "Analyze Mode"},
@@ -56,21 +57,17 @@ TEST(PipedInput, ScriptLinesSentDuringAThinkAreKept) {
   EXPECT_EQ(out.find("unrecognized/illegal command"), std::string::npos) << out;
 }
 
-// "?" on a pipe makes the engine move now; a move stops the ponder search,
-// and so does the end of input.
-TEST(PipedInput, PipeStopsThinkingAndPondering) {
+// On a pipe a move stops the ponder search, and the end of input stops a
+// long think.
+TEST(PipedInput, PipeStopsPonderingAndEndStopsAThink) {
   EngineProcess engine;
-  engine.Send("st 600");
+  engine.Send("st 0.5");
   engine.Send("e4");
-  ASSERT_NE(engine.ExpectContaining("time limit 10:00"), kNoLine) << engine.Transcript();
-  usleep(300000);
-  engine.Send("?");
   ASSERT_NE(engine.ExpectContaining("Black(1): ", 10), kNoLine) << engine.Transcript();
   ASSERT_NE(engine.ExpectContaining("[pondering]", 10), kNoLine) << engine.Transcript();
-  engine.Send("st 0.5");
+  engine.Send("st 600");
   engine.Send("a3");
-  ASSERT_NE(engine.ExpectContaining("Black(2): ", 10), kNoLine) << engine.Transcript();
-  ASSERT_NE(engine.ExpectContaining("[pondering]", 10), kNoLine) << engine.Transcript();
+  ASSERT_NE(engine.ExpectContaining("time limit 10:00", 10), kNoLine) << engine.Transcript();
   EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
 }
 
