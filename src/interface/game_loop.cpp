@@ -140,6 +140,27 @@ static void AnswerDrawOffer(int value) {
   }
 }
 
+// A legal move for the side to move when the search stopped before it chose
+// one (a node limit reached in its first iteration): the first move of the
+// ordered root list when it is legal, else the first legal move; 0 when the
+// side to move has none.
+static int FallbackMove(TREE *tree) {
+  tree->position[1] = tree->position[0];
+  int moves[MAX_MOVES];
+  int *end = GenerateCaptures(tree, 1, wtm, moves);
+  end = GenerateNoncaptures(tree, 1, wtm, end);
+  int first_legal = 0;
+  for (int *m = moves; m < end; m++) {
+    MakeMove(tree, 1, *m, wtm);
+    int legal = !Attacked(tree, tree->pos.kingsq[wtm], !wtm);
+    UnmakeMove(tree, 1, *m, wtm);
+    if (!legal) continue;
+    if (n_root_moves > 0 && *m == root_moves[0].move) return *m;
+    if (!first_legal) first_legal = *m;
+  }
+  return first_legal;
+}
+
 // The search found no move: the engine is mated or stalemated.
 static void NoMove(int value) {
   over = 1;
@@ -377,6 +398,15 @@ static void PlayEngineMove(TREE *tree, int value) {
     last_value = value;
     if (abs(value) >= 32469) last_mate_score = value;
     thinking = 0;
+    if (last_pv.pathl == 0) {
+      int move = FallbackMove(tree);
+      if (move) {
+        // The search was stopped before it chose: the move still has to come.
+        last_pv.path[1] = move;
+        last_pv.pathl = 1;
+        value = 0;
+      }
+    }
     if (last_pv.pathl == 0) {
       // No move to play: the game is over and the side to move stays.
       NoMove(value);
