@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "protocol_driver.h"
 #include "run_program.h"
 
 namespace {
@@ -27,6 +28,13 @@ TEST(GameLoopNoMove, OnlyAPositionWithoutMovesEndsTheGame) {
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.input << r.out;
     EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.input << r.out;
   }
+}
+
+// The ICS greeting reaches the server at once, before any input arrives.
+TEST(GameLoopStart, IcsGreetingIsSentWithoutWaitingForInput) {
+  EngineProcess engine({"ics"});
+  EXPECT_NE(engine.ExpectContaining("*whisper Hello from Varkel v", 10), "<timeout>") << engine.Transcript();
+  EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
 }
 
 }  // namespace
