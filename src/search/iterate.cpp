@@ -203,6 +203,121 @@ void EndOfSearch(TREE *tree) {
   if (!puzzling && (!abort_search || time_abort)) PrintStatistics(tree);
 }
 
+// The poll interval while the root list is ordered: a node limit is met exactly.
+int FirstPollInterval() {
+  if (search_nodes) return (int)std::min<uint64_t>(search_nodes, 3000000);
+  return std::clamp(nodes_between_time_checks, 1, 3000000);
+}
+
+// A search stopped before its first iteration chose a move plays the first
+// move of the ordered root list (the one move asked for, if any), so that a
+// legal move always comes back.
+void KeepARootMove(TREE *tree) {
+  PATH &pv = tree->pv[0];
+  if (n_root_moves == 0 || (pv.pathl >= 1 && RootMoveIndex(pv.path[1]) >= 0)) return;
+  int index = search_move ? RootMoveIndex(search_move) : -1;
+  pv.path[1] = root_moves[index >= 0 ? index : 0].move;
+  pv.pathl = 1;
+  pv.pathh = 0;
+  pv.pathd = 0;
+}
+
+// Deepens one ply at a time until a limit or a stop ends the search.
+void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
+  int correct_count = 0;
+  TimeSet(search_type);
+  // A kept variation lets the search start deeper, never beyond the limits.
+  iteration_depth = last_pv.pathd > 1 ? last_pv.pathd + 1 : 1;
+  int depth_limit = search_depth > 0 ? std::min(search_depth, MAX_ITERATION_DEPTH) : MAX_ITERATION_DEPTH;
+  iteration_depth = std::min(iteration_depth, depth_limit);
+  Print(6, "              depth   time  score   variation (%d)\n", iteration_depth);
+  time_abort = 0;
+  abort_search = 0;
+  tree->pv[0] = last_pv;
+  if (iteration_depth > 1) {
+    root_alpha = root_value = last_value - ASPIRATION;
+    root_beta = last_value + ASPIRATION;
+  } else {
+    root_alpha = root_value = -SCORE_INFINITE;
+    root_beta = SCORE_INFINITE;
+  }
+  // Helper threads would be started here; this build searches on one thread.
+  root_print_ok = 0;
+  if (search_nodes) nodes_between_time_checks = (int)std::min<uint64_t>(search_nodes, 3000000);
+
+  while (iteration_depth <= MAX_ITERATION_DEPTH) {
+    InstallPV(tree, wtm);
+    if (trace_level) {
+      printf("==================================\n");
+      printf("=      search iteration %2d       =\n", iteration_depth);
+      printf("==================================\n");
+    }
+    SetPollInterval(tree);
+    int value;
+    for (;;) {
+      thread[0] = block[0];
+      for (int i = 0; i < n_root_moves; i++)
+        if (!(root_moves[i].status & ROOT_TAKEN)) {
+          root_moves[i].status &= ~ROOT_REDUCIBLE;
+          break;
+        }
+      value = SearchRoot(tree, root_alpha, root_beta, wtm, iteration_depth);
+      root_print_ok = tree->nodes_searched > noise_level;
+      if (abort_search || time_abort) break;
+      time_limit = std::min(time_limit, absolute_time_limit);
+      ROOT_MOVE &first = root_moves[0];
+      if (value >= root_beta) {
+        NextFailBit(first, ROOT_FAIL_HIGH_1, ROOT_FAIL_HIGH_2, ROOT_FAIL_HIGH_3);
+        root_alpha = SetRootAlpha(first.status, root_alpha);
+        root_value = root_alpha;
+        root_beta = SetRootBeta(first.status, root_beta);
+        first.status &= ~ROOT_TAKEN;
+        first.nodes = 0;
+        if (root_print_ok) PrintFailHigh(tree, wtm, value);
+        continue;
+      }
+      if (value > root_alpha) break;
+      if (first.status & ROOT_FAIL_HIGH) break;
+      NextFailBit(first, ROOT_FAIL_LOW_1, ROOT_FAIL_LOW_2, ROOT_FAIL_LOW_3);
+      root_alpha = SetRootAlpha(first.status, root_alpha);
+      root_value = root_alpha;
+      root_beta = SetRootBeta(first.status, root_beta);
+      first.status &= ~ROOT_TAKEN;
+      first.nodes = 0;
+      easy_move = 0;
+      if (root_print_ok && !abort_search && !time_abort) PrintFailLow(tree, wtm);
+    }
+    if (root_value > root_alpha && root_value < root_beta) last_root_value = root_value;
+    correct_count = SolvedIteration(tree) ? correct_count + 1 : 0;
+    end_time = ReadClock();
+    ReorderRootMoves();
+    if (display_options & 256) PrintRootMoveTable(tree, wtm);
+    for (int i = 0; i < n_root_moves; i++) root_moves[i].nodes = 0;
+    nodes_per_second = end_time - start_time > 10 ? tree->nodes_searched * 100 / (end_time - start_time) : 1000000;
+    if (!abort_search && !time_abort &&
+        (root_print_ok || correct_count >= early_exit || value > MATE_THRESHOLD || tree->pv[0].pathh == 2) &&
+        value != NO_MOVE_MATED)
+      DisplayPV(tree, 5, wtm, end_time - start_time, value, &tree->pv[0]);
+    root_alpha = root_value = value - ASPIRATION;
+    root_beta = value + ASPIRATION;
+
+    if (iteration_depth > 3 && value > MATE_THRESHOLD && value >= 32767 - iteration_depth &&
+        value > last_mate_score)
+      break;
+    if (search_depth && iteration_depth >= search_depth) break;
+    if (time_abort || abort_search) break;
+    unsigned int elapsed = ReadClock() - start_time;
+    if (thinking && (int)elapsed >= time_limit) break;
+    if (correct_count >= early_exit) break;
+    int v;
+    if (iteration_depth > 3 && TbProbeAllowed(tree, 1, EGTBlimit) && tb_use_ok && EGTB_use && !EGTB_search &&
+        EGTBProbe(tree, 1, wtm, &v))
+      break;
+    if (search_nodes && tree->nodes_searched >= search_nodes) break;
+    iteration_depth++;
+  }
+}
+
 }  // namespace
 
 int SetRootAlpha(unsigned status, int old_root_alpha) {
@@ -243,10 +358,17 @@ int Iterate(int wtm, int search_type, int root_list_done) {
     tree->pv[0] = tree->pv[1];
     if (analyze_mode) Kibitz(4, wtm, 0, 0, 0, 0, 0, kibitz_text);
   } else if (!abort_search) {
-    if (!root_list_done) RootMoveList(wtm);
+    if (!root_list_done) {
+      // Ordering the root list searches too: it polls under this search's
+      // limits, with nothing left over from the last search to stop it.
+      iteration_depth = 0;
+      n_root_moves = 0;
+      TimeSetProvisional(search_type);
+      next_time_check = FirstPollInterval();
+      RootMoveList(wtm);
+    }
     EGTB_use = (EGTB_draw && !puzzling && swindle_mode) ? 0 : EGTBlimit;
     if (EGTBlimit && !EGTB_use) Print(128, "Drawn at root, trying for swindle.\n");
-    int correct_count = 0;
     burp = 1500;
     next_time_check = nodes_between_time_checks;
     transposition_id = (transposition_id + 1) % 8;
@@ -265,97 +387,12 @@ int Iterate(int wtm, int search_type, int root_list_done) {
       return root_value;
     }
 
-    TimeSet(search_type);
-    // A kept variation lets the search start deeper, never beyond the limits.
-    iteration_depth = last_pv.pathd > 1 ? last_pv.pathd + 1 : 1;
-    int depth_limit = search_depth > 0 ? std::min(search_depth, MAX_ITERATION_DEPTH) : MAX_ITERATION_DEPTH;
-    iteration_depth = std::min(iteration_depth, depth_limit);
-    Print(6, "              depth   time  score   variation (%d)\n", iteration_depth);
-    time_abort = 0;
-    abort_search = 0;
-    tree->pv[0] = last_pv;
-    if (iteration_depth > 1) {
-      root_alpha = root_value = last_value - ASPIRATION;
-      root_beta = last_value + ASPIRATION;
+    if (abort_search) {
+      tree->pv[0] = last_pv;   // stopped while ordering the root list
     } else {
-      root_alpha = root_value = -SCORE_INFINITE;
-      root_beta = SCORE_INFINITE;
+      SearchIterations(tree, wtm, search_type, tb_use_ok);
     }
-    // Helper threads would be started here; this build searches on one thread.
-    root_print_ok = 0;
-    if (search_nodes) nodes_between_time_checks = (int)std::min<uint64_t>(search_nodes, 3000000);
-
-    while (iteration_depth <= MAX_ITERATION_DEPTH) {
-      InstallPV(tree, wtm);
-      if (trace_level) {
-        printf("==================================\n");
-        printf("=      search iteration %2d       =\n", iteration_depth);
-        printf("==================================\n");
-      }
-      SetPollInterval(tree);
-      int value;
-      for (;;) {
-        thread[0] = block[0];
-        for (int i = 0; i < n_root_moves; i++)
-          if (!(root_moves[i].status & ROOT_TAKEN)) {
-            root_moves[i].status &= ~ROOT_REDUCIBLE;
-            break;
-          }
-        value = SearchRoot(tree, root_alpha, root_beta, wtm, iteration_depth);
-        root_print_ok = tree->nodes_searched > noise_level;
-        if (abort_search || time_abort) break;
-        time_limit = std::min(time_limit, absolute_time_limit);
-        ROOT_MOVE &first = root_moves[0];
-        if (value >= root_beta) {
-          NextFailBit(first, ROOT_FAIL_HIGH_1, ROOT_FAIL_HIGH_2, ROOT_FAIL_HIGH_3);
-          root_alpha = SetRootAlpha(first.status, root_alpha);
-          root_value = root_alpha;
-          root_beta = SetRootBeta(first.status, root_beta);
-          first.status &= ~ROOT_TAKEN;
-          first.nodes = 0;
-          if (root_print_ok) PrintFailHigh(tree, wtm, value);
-          continue;
-        }
-        if (value > root_alpha) break;
-        if (first.status & ROOT_FAIL_HIGH) break;
-        NextFailBit(first, ROOT_FAIL_LOW_1, ROOT_FAIL_LOW_2, ROOT_FAIL_LOW_3);
-        root_alpha = SetRootAlpha(first.status, root_alpha);
-        root_value = root_alpha;
-        root_beta = SetRootBeta(first.status, root_beta);
-        first.status &= ~ROOT_TAKEN;
-        first.nodes = 0;
-        easy_move = 0;
-        if (root_print_ok && !abort_search && !time_abort) PrintFailLow(tree, wtm);
-      }
-      if (root_value > root_alpha && root_value < root_beta) last_root_value = root_value;
-      correct_count = SolvedIteration(tree) ? correct_count + 1 : 0;
-      end_time = ReadClock();
-      ReorderRootMoves();
-      if (display_options & 256) PrintRootMoveTable(tree, wtm);
-      for (int i = 0; i < n_root_moves; i++) root_moves[i].nodes = 0;
-      nodes_per_second = end_time - start_time > 10 ? tree->nodes_searched * 100 / (end_time - start_time) : 1000000;
-      if (!abort_search && !time_abort &&
-          (root_print_ok || correct_count >= early_exit || value > MATE_THRESHOLD || tree->pv[0].pathh == 2) &&
-          value != NO_MOVE_MATED)
-        DisplayPV(tree, 5, wtm, end_time - start_time, value, &tree->pv[0]);
-      root_alpha = root_value = value - ASPIRATION;
-      root_beta = value + ASPIRATION;
-
-      if (iteration_depth > 3 && value > MATE_THRESHOLD && value >= 32767 - iteration_depth &&
-          value > last_mate_score)
-        break;
-      if (search_depth && iteration_depth >= search_depth) break;
-      if (time_abort || abort_search) break;
-      unsigned int elapsed = ReadClock() - start_time;
-      if (thinking && (int)elapsed >= time_limit) break;
-      if (correct_count >= early_exit) break;
-      int v;
-      if (iteration_depth > 3 && TbProbeAllowed(tree, 1, EGTBlimit) && tb_use_ok && EGTB_use && !EGTB_search &&
-          EGTBProbe(tree, 1, wtm, &v))
-        break;
-      if (search_nodes && tree->nodes_searched >= search_nodes) break;
-      iteration_depth++;
-    }
+    KeepARootMove(tree);
     EndOfSearch(tree);
   }
   // Helper threads would be ended here when smp_nice asks for it.

@@ -91,7 +91,8 @@ inline int RepetitionValue(TREE *tree, int beta, int wtm, int ply) {
 int Quiesce(TREE *tree, int alpha, int beta, int wtm, int ply) {
   if (ply > MAX_SEARCH_PLY) return beta;
   tree->nodes_searched++;
-  if (tree->thread_id == 0) next_time_check--;
+  // A capture tree can explode (mass promotions): the poll stops it in time.
+  if (PollStop(tree, ply) || abort_search) return 0;
   tree->last[ply] = tree->last[ply - 1];
   int o_alpha = alpha;
   int stand_pat = StandPat(tree, &alpha, beta, wtm, ply);
@@ -112,7 +113,7 @@ int Quiesce(TREE *tree, int alpha, int beta, int wtm, int ply) {
       if (value >= beta) return value;
       alpha = value;
     }
-    if (tree->stop) return 0;
+    if (tree->stop || abort_search) return 0;
   }
   if (alpha != o_alpha) BackUpPV(tree, ply);
   return alpha;
@@ -134,7 +135,7 @@ int QuiesceChecks(TREE *tree, int alpha, int beta, int wtm, int ply) {
       if (value >= beta) return value;
       alpha = value;
     }
-    if (tree->stop) return 0;
+    if (tree->stop || abort_search) return 0;
   }
   // The captures are done: the checks take the ply's list.
   int *first = tree->last[ply - 1];
@@ -147,7 +148,7 @@ int QuiesceChecks(TREE *tree, int alpha, int beta, int wtm, int ply) {
       if (value >= beta) return value;
       alpha = value;
     }
-    if (tree->stop) return 0;
+    if (tree->stop || abort_search) return 0;
   }
   if (alpha != o_alpha) BackUpPV(tree, ply);
   return alpha;
@@ -174,7 +175,7 @@ int QuiesceEvasions(TREE *tree, int alpha, int beta, int wtm, int ply) {
       alpha = value;
     }
     moves_searched++;
-    if (tree->stop) return 0;
+    if (tree->stop || abort_search) return 0;
   }
   if (moves_searched) {
     if (alpha != o_alpha) BackUpPV(tree, ply);

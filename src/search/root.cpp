@@ -19,6 +19,9 @@ namespace {
 constexpr int ILLEGAL_SCORE = -4000000;
 constexpr int DROP_BELOW = -2999999;
 constexpr int LAST_PV_BONUS = 2000000;
+// A legal move left unscored because the search was stopped while the list was
+// ordered: it sorts below every scored move, keeping generation order.
+constexpr int UNSCORED = -1000000;
 constexpr int MOVE_FIELDS = 0x1FFFFF;   // piece, from, to, captured, promotion
 
 bool MoreMaterial(const TREE *tree, int wtm) {
@@ -41,7 +44,8 @@ int RootMoveScore(TREE *tree, int move, int wtm, int mating_via_tb) {
               (t > mating_via_tb && draw_score[!wtm] > mating_via_tb))) {
     // keeps only the moves of the shortest win
   } else {
-    score = -Quiesce(tree, -MATE, MATE, !wtm, 2);
+    if (!abort_search) score = -Quiesce(tree, -MATE, MATE, !wtm, 2);
+    if (abort_search) score = UNSCORED;   // a stopped quiescence search says nothing
     if ((move & MOVE_FIELDS) == (last_pv.path[1] & MOVE_FIELDS) && last_pv.pathl >= 1) score += LAST_PV_BONUS;
     if (Promote(move) && Promote(move) != queen) score -= 50;
   }
@@ -102,7 +106,7 @@ void RootMoveList(int wtm) {
   if (n > 0 && scores[0] > 1000000) scores[0] -= LAST_PV_BONUS;
   if (n == 1) {
     easy_move = 1;   // nothing to weigh the only move against
-  } else if (n > 1 && scores[0] > scores[1] + 200) {
+  } else if (n > 1 && scores[0] > scores[1] + 200 && !abort_search) {
     int m = moves[0];
     bool recapture = last_opponent_move && Captured(m) && To(m) == To(last_opponent_move) &&
                      Captured(m) == Piece(last_opponent_move);

@@ -100,18 +100,22 @@ inline bool Stopped(const TREE *tree) { return abort_search || tree->stop; }
 
 }  // namespace
 
+bool PollStop(TREE *tree, int ply) {
+  if (tree->thread_id != 0 || --next_time_check > 0) return false;
+  next_time_check = nodes_between_time_checks;
+  if (CheckInput()) Interrupt(ply);
+  if (TimeCheck(tree, 0) || HardLimitPassed()) {
+    time_abort = time_abort + 1;
+    abort_search = 1;
+    return true;
+  }
+  return false;
+}
+
 int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   tree->nodes_searched++;
   int t_beta = beta, moves_searched = 0, value;
-  if (tree->thread_id == 0 && --next_time_check <= 0) {
-    next_time_check = nodes_between_time_checks;
-    if (CheckInput()) Interrupt(ply);
-    if (TimeCheck(tree, 0)) {
-      time_abort = time_abort + 1;
-      abort_search = 1;
-      return 0;
-    }
-  }
+  if (PollStop(tree, ply)) return 0;
   if (ply > MAX_SEARCH_PLY) return beta;
 
   if (RepetitionCheck(tree, ply, wtm)) {

@@ -38,6 +38,9 @@ int RootMoveIndex(int move);            // index of move in root_moves, -1 when 
 // Interior search (ply 2 and deeper).
 int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_null);
 int SearchExtensions(TREE *tree, int wtm, int ply, int depth);
+// The main thread's poll, counted down per node: reads input and, when the
+// time or node limit is reached (the hard limit in every iteration), stops the search.
+bool PollStop(TREE *tree, int ply);
 
 // Quiescence searches.
 int Quiesce(TREE *tree, int alpha, int beta, int wtm, int ply);

@@ -36,9 +36,8 @@ int RootMovesTaken() {
   return done;
 }
 
-}  // namespace
-
-void TimeSet(int search_type) {
+// The target and hard limit of the coming search; reports them when asked.
+void ComputeTimeLimits(int search_type, bool report) {
   int extra = 0, surplus = 0;
   int usable = tc_time_remaining - OperatorReserve();
   if (tc_sudden_death == 1) {
@@ -78,7 +77,7 @@ void TimeSet(int search_type) {
     for (int i = 0; i < 6; i++) {
       if ((float)tc_time_remaining * behind[i] < (float)tc_time_remaining_opponent) {
         time_limit = time_limit / reduce[i];
-        Print(128, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i], reduce[i]);
+        if (report) Print(128, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i], reduce[i]);
         break;
       }
     }
@@ -95,7 +94,7 @@ void TimeSet(int search_type) {
   }
   if (tc_sudden_death == 0 && search_time_limit == 0)
     time_limit = std::min(time_limit, 3 * tc_time / AtLeastOne(tc_moves));
-  if (search_type != puzzle) {
+  if (report && search_type != puzzle) {
     if (tc_sudden_death == 0)
       Print(128, "              time surplus %s  ", DisplayTime(surplus));
     else
@@ -112,8 +111,19 @@ void TimeSet(int search_type) {
   }
   if (time_limit <= 1) {
     time_limit = 1;
-    usage_level = 0;
+    if (report) usage_level = 0;
   }
+}
+
+}  // namespace
+
+void TimeSet(int search_type) { ComputeTimeLimits(search_type, true); }
+
+void TimeSetProvisional(int search_type) { ComputeTimeLimits(search_type, false); }
+
+bool HardLimitPassed() {
+  if (pondering || analyze_mode) return false;
+  return (int)(ReadClock() - start_time) > absolute_time_limit;
 }
 
 int TimeCheck(TREE *tree, int abort) {

@@ -7,5 +7,10 @@
 enum PLAYER { varkel = 0, opponent = 1 };
 
 void TimeSet(int search_type);
+// The same limits without the report, for the work a search does before TimeSet.
+void TimeSetProvisional(int search_type);
+// The hard limit is used up (never while pondering or analysing): the stop of
+// a runaway search that TimeCheck leaves alone in the first iterations.
+bool HardLimitPassed();
 int TimeCheck(TREE *tree, int abort);
 void TimeAdjust(int time_used, int player);
