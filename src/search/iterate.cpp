@@ -267,6 +267,8 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
       time_limit = std::min(time_limit, absolute_time_limit);
       ROOT_MOVE &first = root_moves[0];
       if (value >= root_beta) {
+        // A window already open to the top cannot widen: stop rather than loop.
+        if (root_beta >= SCORE_INFINITE) break;
         NextFailBit(first, ROOT_FAIL_HIGH_1, ROOT_FAIL_HIGH_2, ROOT_FAIL_HIGH_3);
         root_alpha = SetRootAlpha(first.status, root_alpha);
         root_value = root_alpha;

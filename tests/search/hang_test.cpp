@@ -54,4 +54,16 @@ TEST_F(HangTest, AnExplodingQuiescenceSearchStopsAtTheHardLimit) {
   ExpectLegalMove(2);
 }
 
+// A position where the side to move can take the king (set-up refuses it, so
+// it is made by hand): every root score fails high past any window, and the
+// iteration must still end instead of widening for ever.
+TEST_F(HangTest, AFailHighPastTheWholeWindowEndsTheIteration) {
+  Fen("6Qk/8/6K1/8/8/8/8/8 b - - 0 1");
+  wtm = 1;   // White to move while Black's king stands in check
+  auto start = std::chrono::steady_clock::now();
+  IterateTo(3);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0);
+}
+
 }  // namespace
