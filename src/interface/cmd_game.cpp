@@ -317,11 +317,9 @@ int CmdNew(TREE *) {
 int CmdResign(TREE *) {
   if (nargs < 2) {
     if (varkel_is_white) {
-      Print(4095, "result 1-0\n");
-      snprintf(pgn_result, sizeof(pgn_result), "1-0");
+      AnnounceResult("1-0", "result 1-0");
     } else {
-      Print(4095, "result 0-1\n");
-      snprintf(pgn_result, sizeof(pgn_result), "0-1");
+      AnnounceResult("0-1", "result 0-1");
     }
     return 1;
   }

@@ -60,8 +60,7 @@ int CmdDraw(TREE *) {
   if (nargs < 2) {
     draw_offer_pending = 1;
     if (draw_offered) {
-      Print(4095, "1/2-1/2 {Draw agreed}\n");
-      snprintf(pgn_result, sizeof(pgn_result), "1/2-1/2");
+      AnnounceResult("1/2-1/2", "1/2-1/2 {Draw agreed}");
     }
     return 1;
   }

@@ -130,8 +130,7 @@ static void AnswerDrawOffer(int value) {
       Alarm();
       if (speech) Speak("Drawaccept");
     }
-    Print(4095, "1/2-1/2 {Draw agreed}\n");
-    snprintf(pgn_result, sizeof(pgn_result), "1/2-1/2");
+    AnnounceResult("1/2-1/2", "1/2-1/2 {Draw agreed}");
   } else if (xboard) {
     Print(4095, "tellics decline\n");
     Print(128, "Decline\n");
@@ -166,11 +165,9 @@ static void NoMove(int value) {
   over = 1;
   if (value == -32767) {
     if (wtm) {
-      Print(4095, "0-1 {Black mates}\n");
-      snprintf(pgn_result, sizeof(pgn_result), "0-1");
+      AnnounceResult("0-1", "0-1 {Black mates}");
     } else {
-      Print(4095, "1-0 {White mates}\n");
-      snprintf(pgn_result, sizeof(pgn_result), "1-0");
+      AnnounceResult("1-0", "1-0 {White mates}");
     }
     if (speech) Speak("Checkmate");
   } else if (xboard) {
@@ -309,8 +306,7 @@ static void PlayEngineMove(TREE *tree, int value) {
   if (xboard)
     for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 1);
   if (value == 32766) {
-    Print(4095, wtm ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
-    snprintf(pgn_result, sizeof(pgn_result), wtm ? "1-0" : "0-1");
+    AnnounceResult(wtm ? "1-0" : "0-1", wtm ? "1-0 {White mates}" : "0-1 {Black mates}");
   }
   time_used = program_end_time - program_start_time;
   Print(1, "              time used: %s\n", DisplayTime(time_used));

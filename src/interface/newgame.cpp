@@ -146,11 +146,9 @@ static void Resign(int engine_white) {
   if (audible_alarm && !xboard && !ics) printf("%c", audible_alarm);
   SayWord("Resign");
   if (engine_white) {
-    Print(4095, "0-1 {White resigns}\n");
-    snprintf(pgn_result, sizeof(pgn_result), "0-1");
+    AnnounceResult("0-1", "0-1 {White resigns}");
   } else {
-    Print(4095, "1-0 {Black resigns}\n");
-    snprintf(pgn_result, sizeof(pgn_result), "1-0");
+    AnnounceResult("1-0", "1-0 {Black resigns}");
   }
 }
 
@@ -201,6 +199,11 @@ void ResignOrDraw(TREE *tree, int value) {
   } else {
     draw_offered = 0;
   }
+}
+
+void AnnounceResult(const char *result, const char *line) {
+  Print(4095, "%s\n", line);
+  snprintf(pgn_result, sizeof(pgn_result), "%s", result);
 }
 
 void Pass() {

@@ -14,6 +14,10 @@ void ResignOrDraw(TREE *tree, int value);
 // Hands the turn to the other side, recording "pass" (or taking back a pass).
 void Pass();
 
+// Sends a result line to the front end and the log, and keeps the result
+// ("1-0", "0-1", "1/2-1/2") for the game record.
+void AnnounceResult(const char *result, const char *line);
+
 // Game-history records: record i (0 = White's first move) is "%9s\n" at byte
 // 10*i. Writing record i ends the recorded game there (history_length = i+1),
 // so records of an abandoned line are never replayed.
