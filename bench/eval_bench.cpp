@@ -97,8 +97,8 @@ int main(int argc, char **argv) {
       }
     elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  printf("positions: %d  evaluations: %lld  time: %.2f s  checksum: %lld\n", n_positions, evaluations, elapsed,
-         checksum);
+  printf("positions: %d  evaluations: %lld  time: %.2f s  checksum: %lld\n", n_positions,
+         evaluations, elapsed, checksum);
   printf("evaluations per second: %.0f\n", evaluations / elapsed);
 
   TREE_WALK w = {tree.get(), 0, 0, 0};
@@ -110,8 +110,8 @@ int main(int argc, char **argv) {
     Walk(w, 1, 3, wtm);
   }
   elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  printf("perft-tree walk: %lld evaluations, %.0f per second (with move generation)\n", w.evaluations,
-         w.evaluations / elapsed);
+  printf("perft-tree walk: %lld evaluations, %.0f per second (with move generation)\n",
+         w.evaluations, w.evaluations / elapsed);
   printf("pawn structure from the thread's cache %.1f%%, from the shared table %.1f%%\n",
          100.0 * w.thread_hits / w.evaluations, 100.0 * w.table_hits / w.evaluations);
   return 0;

@@ -10,23 +10,24 @@
 typedef uint64_t BITBOARD;
 
 // Fixed limits of the data model.
-constexpr int MAXPLY = 65;              // per-ply arrays: plies 0..64
-constexpr int SCRATCH_PLIES = 67;       // saved keys/positions: plies 65, 66 are scratch
-constexpr int MAX_SEARCH_PLY = 63;      // a search call beyond this ply returns at once
-constexpr int MAX_ITERATION_DEPTH = 60; // iterative deepening stops here
-constexpr int MOVE_LIST_SIZE = 5120;    // moves of all plies of one tree
+constexpr int MAXPLY = 65;               // per-ply arrays: plies 0..64
+constexpr int SCRATCH_PLIES = 67;        // saved keys/positions: plies 65, 66 are scratch
+constexpr int MAX_SEARCH_PLY = 63;       // a search call beyond this ply returns at once
+constexpr int MAX_ITERATION_DEPTH = 60;  // iterative deepening stops here
+constexpr int MOVE_LIST_SIZE = 5120;     // moves of all plies of one tree
 constexpr int MAX_ROOT_MOVES = 256;
-constexpr int MAX_MOVES = 512;          // bound of one position's pseudo-legal move list
+constexpr int MAX_MOVES = 512;  // bound of one position's pseudo-legal move list
 constexpr int MAX_THREADS = 8;
-constexpr int MAX_BLOCKS = 513;         // block[0] plus 64 split blocks per thread
-constexpr int MAX_ARGS = 512;           // command words
-constexpr int ARG_SIZE = 128;           // bytes of one command word
-constexpr int BUFFER_SIZE = 4096;       // one input line / command line
-constexpr int REP_LIST_SIZE = 256;      // repetition keys kept per side
+constexpr int MAX_BLOCKS = 513;          // block[0] plus 64 split blocks per thread
+constexpr int MAX_ARGS = 512;            // command words
+constexpr int ARG_SIZE = 128;            // bytes of one command word
+constexpr int BUFFER_SIZE = 4096;        // one input line / command line
+constexpr int REP_LIST_SIZE = 256;       // repetition keys kept per side
 constexpr int MAX_MOVE_NUMBER = 100000;  // highest move number a game may be set to
 constexpr int MATE = 32768;
-constexpr int MATE_THRESHOLD = 32468;   // scores beyond this either way are mates
+constexpr int MATE_THRESHOLD = 32468;  // scores beyond this either way are mates
 
+// clang-format off
 enum squares {
   A1, B1, C1, D1, E1, F1, G1, H1,
   A2, B2, C2, D2, E2, F2, G2, H2,
@@ -38,10 +39,28 @@ enum squares {
   A8, B8, C8, D8, E8, F8, G8, H8,
   BAD_SQUARE
 };
+// clang-format on
 enum files { FILEA, FILEB, FILEC, FILED, FILEE, FILEF, FILEG, FILEH };
 enum ranks { RANK1, RANK2, RANK3, RANK4, RANK5, RANK6, RANK7, RANK8 };
-enum PIECE { empty = 0, occupied = 0, pawn = 1, knight = 2, bishop = 3, rook = 4, queen = 5, king = 6 };
-enum PIECE_V { empty_v = 0, pawn_v = 1, knight_v = 3, bishop_v = 3, rook_v = 5, queen_v = 9, king_v = 99 };
+enum PIECE {
+  empty = 0,
+  occupied = 0,
+  pawn = 1,
+  knight = 2,
+  bishop = 3,
+  rook = 4,
+  queen = 5,
+  king = 6
+};
+enum PIECE_V {
+  empty_v = 0,
+  pawn_v = 1,
+  knight_v = 3,
+  bishop_v = 3,
+  rook_v = 5,
+  queen_v = 9,
+  king_v = 99
+};
 enum COLOR { black = 0, white = 1 };
 
 constexpr int File(int square) { return square & 7; }

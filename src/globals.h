@@ -11,10 +11,10 @@ constexpr const char *version = "1.0";
 
 // ---- game state shared by all subsystems
 extern TREE *block[MAX_BLOCKS];
-extern int wtm;                       // side to move in the game
+extern int wtm;  // side to move in the game
 extern int move_number;
-extern POSITION display;              // copy of the game position shown at the prompt
-extern char initial_position[128];    // FEN of the game's start, empty for the normal start
+extern POSITION display;            // copy of the game position shown at the prompt
+extern char initial_position[128];  // FEN of the game's start, empty for the normal start
 
 // ---- board (subsystem 1)
 // Bit masks and attack boards; entry 64 of the [65] tables is empty so that the
@@ -72,15 +72,15 @@ extern int num_ponder_moves;
 extern int output_format;
 // Display routines of the console layer that the board prints through; the
 // interface installs them at start-up, and a null hook prints nothing.
-extern void (*board_log_hook)(const POSITION *pos);                 // accepted board to the open log
-extern void (*board_display_hook)(FILE *f, const POSITION *pos);    // board picture to f
-extern void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2);    // two boards side by side
+extern void (*board_log_hook)(const POSITION *pos);               // accepted board to the open log
+extern void (*board_display_hook)(FILE *f, const POSITION *pos);  // board picture to f
+extern void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2);  // two boards side by side
 // (end board)
 
 // ---- evaluation (subsystem 2)
 // Weights are {middlegame, endgame} pairs where the first index is the phase;
 // [side] indexes are black 0, white 1; square tables run a1..h8.
-extern int draw_score[2];             // value of a draw for each side, set per search
+extern int draw_score[2];  // value of a draw for each side, set per search
 extern int wtm_bonus[2];
 extern int bad_trade;
 extern int lazy_eval_cutoff;
@@ -132,13 +132,13 @@ extern int rook_behind_passed_pawn[2];
 extern int rook_trapped;
 extern int safety_vector[16];
 extern int tropism_vector[16];
-extern int king_safety[16][16];       // derived: InitializeKingSafety()
+extern int king_safety[16][16];  // derived: InitializeKingSafety()
 extern int king_safety_mate_threat;
 extern int development_thematic;
 extern int development_losing_castle;
 extern int development_not_castled;
 extern int undeveloped_piece;
-extern int trojan_check;              // set by PreEvaluate()
+extern int trojan_check;  // set by PreEvaluate()
 // The shared pawn hash table (see eval/pawnhash.h); size in entries, a power of two.
 struct PAWN_HASH_SLOT;
 extern PAWN_HASH_SLOT *pawn_hash_table;
@@ -156,19 +156,19 @@ extern ROOT_MOVE root_moves[MAX_ROOT_MOVES];
 extern int n_root_moves;
 extern PATH last_pv;
 extern int last_opponent_move;
-extern int search_move;               // when non-zero, the only root move searched
+extern int search_move;  // when non-zero, the only root move searched
 extern int easy_move, root_print_ok, kibitz_depth, predicted;
 extern int EGTB_draw, EGTB_search, EGTB_use;
 // Search state flags. abort_search is polled after every child search.
 extern volatile int abort_search;
 extern volatile int time_abort;
 extern int book_move, booking, puzzling, thinking, pondering, analyze_mode, ponder, quit;
-extern int input_status;              // 0 none, 1 predicted move arrived, 2 other input waits
+extern int input_status;  // 0 none, 1 predicted move arrived, 2 other input waits
 extern int ponder_move, ponder_value;
 extern char hint[512];
 // Limits and settings.
-extern int search_depth;              // 0: no depth limit
-extern uint64_t search_nodes;         // 0: no node limit
+extern int search_depth;       // 0: no depth limit
+extern uint64_t search_nodes;  // 0: no node limit
 extern int early_exit, swindle_mode, trace_level, split_at_root, smp_nice, max_threads;
 extern uint64_t noise_level;
 extern int null_depth, check_depth, LMR_depth, LMR_min_depth;
@@ -186,10 +186,10 @@ extern int parallel_splits, parallel_aborts, max_split_blocks;
 extern int solutions[10], number_of_solutions, solution_type;
 // Transposition table.
 extern HASH_ENTRY *trans_ref;
-extern uint64_t hash_table_size;      // buckets, a power of two (0: no table)
+extern uint64_t hash_table_size;  // buckets, a power of two (0: no table)
 extern int log_hash;
 extern int hash_mask;
-extern int transposition_id;          // age stamp of the current search, 0..7
+extern int transposition_id;  // age stamp of the current search, 0..7
 // Time control.
 extern int tc_moves, tc_time, tc_secondary_moves, tc_secondary_time, tc_increment;
 extern int tc_sudden_death, tc_operator_time, tc_safety_margin, tc_moves_remaining;
@@ -197,12 +197,12 @@ extern int tc_time_remaining, tc_time_remaining_opponent, search_time_limit;
 extern int time_limit, absolute_time_limit, usage_level, first_nonbook_factor, first_nonbook_span;
 // Search output and the settings it reads.
 extern char kibitz_text[512];
-extern int line_length;               // width of wrapped variation lines
-extern int kibitz;                    // low 4 bits: kibitz level; 16: whisper instead of kibitz
-extern int channel;                   // non-zero: notes go to this chess-server channel
+extern int line_length;  // width of wrapped variation lines
+extern int kibitz;       // low 4 bits: kibitz level; 16: whisper instead of kibitz
+extern int channel;      // non-zero: notes go to this chess-server channel
 extern char channel_title[32];
-extern int abs_draw_score;            // value of a draw for the side to move at the root
-extern int annotate_mode;             // the annotator runs: one root move does not end a search
+extern int abs_draw_score;  // value of a draw for the side to move at the root
+extern int annotate_mode;   // the annotator runs: one root move does not end a search
 extern int moves_out_of_book;
 // Threads (the parallel search is not built: one thread searches on block[0]).
 extern TREE *volatile thread[MAX_THREADS];
@@ -211,23 +211,23 @@ extern lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
 // ---- interface (subsystem 4)
-constexpr int PATH_SIZE = 128;        // a directory text: 127 characters
-constexpr int FILENAME_SIZE = 64;     // log and game-history file names
+constexpr int PATH_SIZE = 128;     // a directory text: 127 characters
+constexpr int FILENAME_SIZE = 64;  // log and game-history file names
 // Console input (the main thread only) and printing.
 extern char cmd_buffer[BUFFER_SIZE];  // raw input not yet cut into lines
 extern FILE *input_stream;            // standard input, the rc file or a command file
 extern char buffer[BUFFER_SIZE];      // the current command line
 extern char *args[MAX_ARGS];          // its words, ARG_SIZE bytes each
 extern int nargs;
-extern int display_options;           // verbosity mask of Print
+extern int display_options;  // verbosity mask of Print
 extern FILE *log_file, *history_file;
-extern int log_id;                    // number of the next log/game file, 0 before the first
+extern int log_id;  // number of the next log/game file, 0 before the first
 extern char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];
 extern int ansi, batch_mode, xboard, ics;
 // Start-up.
-extern int initialized;               // 1 once start-up has run its second argument pass
+extern int initialized;  // 1 once start-up has run its second argument pass
 extern int move_actually_played;
-extern int done;                      // 0 after "feature done=0" was sent
+extern int done;  // 0 after "feature done=0" was sent
 extern char book_path[PATH_SIZE], log_path[PATH_SIZE], tb_path[PATH_SIZE], rc_path[PATH_SIZE];
 extern FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 // Move-generator counters.
@@ -241,12 +241,13 @@ extern int offer_draws, accept_draws, resign, resign_count, resign_counter;
 extern int draw_count, draw_counter, varkel_rating, opponent_rating;
 extern int last_search_value, time_used, time_used_opponent;
 extern unsigned int opponent_start_time;
-extern int history_length;            // half-moves recorded in the game-history file
+extern int history_length;  // half-moves recorded in the game-history file
 extern char pgn_white[128], pgn_black[128], pgn_result[128];
 extern char book_hint[512];
 // Engine switches read by game play (set by the engine-settings commands).
 extern char audible_alarm, speech;
-extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min,
+    adaptive_hashp_max;
 // (end interface)
 
 // ---- book (subsystem 5)
@@ -259,7 +260,7 @@ extern float book_weight_freq, book_weight_eval, book_weight_learn;
 // (end tools)
 
 // ---- tablebases (subsystems 7, 8)
-extern int EGTBlimit;                 // most men of the registered tables, 0 none
-extern int EGTB_setup;                // 1 once tablebases are registered
-extern int cbEGTBCompBytes;           // memory of the index and decoder tables
+extern int EGTBlimit;        // most men of the registered tables, 0 none
+extern int EGTB_setup;       // 1 once tablebases are registered
+extern int cbEGTBCompBytes;  // memory of the index and decoder tables
 // (end tablebases)

@@ -12,8 +12,9 @@ struct RAY {
   BITBOARD *table;
 };
 
-RAY rays[8] = {{0, 1, 1, plus1dir},    {1, -1, 7, plus7dir},    {1, 0, 8, plus8dir},   {1, 1, 9, plus9dir},
-               {0, -1, -1, minus1dir}, {-1, 1, -7, minus7dir}, {-1, 0, -8, minus8dir}, {-1, -1, -9, minus9dir}};
+RAY rays[8] = {{0, 1, 1, plus1dir},    {1, -1, 7, plus7dir},   {1, 0, 8, plus8dir},
+               {1, 1, 9, plus9dir},    {0, -1, -1, minus1dir}, {-1, 1, -7, minus7dir},
+               {-1, 0, -8, minus8dir}, {-1, -1, -9, minus9dir}};
 
 void InitializeByteTables() {
   for (int v = 0; v < 256; v++) {
@@ -77,12 +78,14 @@ void InitializeAttackBoards() {
       if (OnBoard(r + 1, f + df)) pawn_attacks[white][s] |= set_mask[Square(r + 1, f + df)];
       if (OnBoard(r - 1, f + df)) pawn_attacks[black][s] |= set_mask[Square(r - 1, f + df)];
     }
-    static const int jumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+    static const int jumps[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
+                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
     for (auto &j : jumps)
       if (OnBoard(r + j[0], f + j[1])) knight_attacks[s] |= set_mask[Square(r + j[0], f + j[1])];
     for (int dr = -1; dr <= 1; dr++)
       for (int df = -1; df <= 1; df++)
-        if ((dr || df) && OnBoard(r + dr, f + df)) king_attacks[s] |= set_mask[Square(r + dr, f + df)];
+        if ((dr || df) && OnBoard(r + dr, f + df))
+          king_attacks[s] |= set_mask[Square(r + dr, f + df)];
   }
   pawn_attacks[white][64] = pawn_attacks[black][64] = knight_attacks[64] = king_attacks[64] = 0;
 
@@ -95,7 +98,8 @@ void InitializeAttackBoards() {
     for (int s = 0; s < 64; s++) {
       BITBOARD passed = 0;
       ray.table[s] = 0;
-      for (int r = Rank(s) + ray.dr, f = File(s) + ray.df; OnBoard(r, f); r += ray.dr, f += ray.df) {
+      for (int r = Rank(s) + ray.dr, f = File(s) + ray.df; OnBoard(r, f);
+           r += ray.dr, f += ray.df) {
         int to = Square(r, f);
         ray.table[s] |= set_mask[to];
         obstructed[s][to] = passed;

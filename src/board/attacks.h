@@ -6,8 +6,9 @@
 #include "globals.h"
 
 inline BITBOARD BishopAttacks(int square, BITBOARD occupied) {
-  return magic_bishop_indices[square][((occupied & magic_bishop_mask[square]) * magic_bishop[square]) >>
-                                      magic_bishop_shift[square]];
+  return magic_bishop_indices[square]
+                             [((occupied & magic_bishop_mask[square]) * magic_bishop[square]) >>
+                              magic_bishop_shift[square]];
 }
 
 inline BITBOARD RookAttacks(int square, BITBOARD occupied) {
@@ -33,7 +34,8 @@ inline int Attacked(const TREE *tree, int square, int wtm) {
   // (entry 0 of a square's slice is its empty-board attack set).
   const BITBOARD occ = OccupiedSquares(tree);
   const BITBOARD diagonal = p.bishops_queens & side.pieces[occupied];
-  if ((magic_bishop_indices[square][0] & diagonal) && (BishopAttacks(square, occ) & diagonal)) return 1;
+  if ((magic_bishop_indices[square][0] & diagonal) && (BishopAttacks(square, occ) & diagonal))
+    return 1;
   const BITBOARD straight = p.rooks_queens & side.pieces[occupied];
   if ((magic_rook_indices[square][0] & straight) && (RookAttacks(square, occ) & straight)) return 1;
   if (king_attacks[square] & side.pieces[king]) return 1;
@@ -46,7 +48,9 @@ inline BITBOARD AttacksTo(const TREE *tree, int square) {
   BITBOARD occ = OccupiedSquares(tree);
   return (pawn_attacks[white][square] & p.color[black].pieces[pawn]) |
          (pawn_attacks[black][square] & p.color[white].pieces[pawn]) |
-         (knight_attacks[square] & (p.color[white].pieces[knight] | p.color[black].pieces[knight])) |
-         (BishopAttacks(square, occ) & p.bishops_queens) | (RookAttacks(square, occ) & p.rooks_queens) |
+         (knight_attacks[square] &
+          (p.color[white].pieces[knight] | p.color[black].pieces[knight])) |
+         (BishopAttacks(square, occ) & p.bishops_queens) |
+         (RookAttacks(square, occ) & p.rooks_queens) |
          (king_attacks[square] & (p.color[white].pieces[king] | p.color[black].pieces[king]));
 }

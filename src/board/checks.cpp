@@ -30,7 +30,8 @@ const BITBOARD *RayTable(int direction) {
 
 // Moves of the men in from_set to the squares attacks(from) & targets.
 template <int side, typename ATTACKS>
-inline int *MovesTo(TREE *tree, int *move, BITBOARD from_set, int piece, BITBOARD targets, ATTACKS attacks) {
+inline int *MovesTo(TREE *tree, int *move, BITBOARD from_set, int piece, BITBOARD targets,
+                    ATTACKS attacks) {
   while (from_set) {
     int from = NextSquare<side>(from_set);
     for (BITBOARD to_set = attacks(from) & targets; to_set;) {
@@ -46,7 +47,8 @@ template <int side>
 inline int *PawnStepsChecking(int *move, BITBOARD from_set, BITBOARD empty) {
   for (BITBOARD to_set = Forward<side>(from_set) & empty; to_set;) {
     int to = NextSquare<side>(to_set);
-    move = Add(move, to + pawnadv1[side], to, pawn, 0, (set_mask[to] & last_rank[side]) ? queen : 0);
+    move =
+        Add(move, to + pawnadv1[side], to, pawn, 0, (set_mask[to] & last_rank[side]) ? queen : 0);
   }
   return move;
 }
@@ -64,11 +66,15 @@ int *Checks(TREE *tree, int *move) {
   auto rook_moves = [occ](int s) { return RookAttacks(s, occ); };
   auto queen_moves = [occ](int s) { return QueenAttacks(s, occ); };
 
-  move = MovesTo<side>(tree, move, own.pieces[knight], knight, empty & knight_attacks[ksq], knight_moves);
-  move = MovesTo<side>(tree, move, own.pieces[bishop], bishop, empty & king_diagonals, bishop_moves);
+  move = MovesTo<side>(tree, move, own.pieces[knight], knight, empty & knight_attacks[ksq],
+                       knight_moves);
+  move =
+      MovesTo<side>(tree, move, own.pieces[bishop], bishop, empty & king_diagonals, bishop_moves);
   move = MovesTo<side>(tree, move, own.pieces[rook], rook, empty & king_lines, rook_moves);
-  move = MovesTo<side>(tree, move, own.pieces[queen], queen, empty & (king_diagonals | king_lines), queen_moves);
-  for (BITBOARD to_set = Forward<side>(own.pieces[pawn]) & empty & pawn_attacks[!side][ksq]; to_set;) {
+  move = MovesTo<side>(tree, move, own.pieces[queen], queen, empty & (king_diagonals | king_lines),
+                       queen_moves);
+  for (BITBOARD to_set = Forward<side>(own.pieces[pawn]) & empty & pawn_attacks[!side][ksq];
+       to_set;) {
     int to = NextSquare<side>(to_set);
     move = Add(move, to + pawnadv1[side], to, pawn);
   }
@@ -76,25 +82,28 @@ int *Checks(TREE *tree, int *move) {
   // Discovered checks along the diagonals.
   BITBOARD blockers = king_diagonals & (own.pieces[rook] | own.pieces[knight] | own.pieces[pawn]);
   if (blockers) {
-    BITBOARD checkers = BishopAttacks(ksq, occ & ~blockers) & (own.pieces[bishop] | own.pieces[queen]);
+    BITBOARD checkers =
+        BishopAttacks(ksq, occ & ~blockers) & (own.pieces[bishop] | own.pieces[queen]);
     if (checkers) {
       for (const BITBOARD *ray : {plus7dir, plus9dir, minus7dir, minus9dir})
         if ((ray[ksq] & blockers) && !(ray[ksq] & checkers)) blockers &= ~ray[ksq];
-      move = MovesTo<side>(tree, move, blockers & own.pieces[knight], knight, empty & ~knight_attacks[ksq],
-                           knight_moves);
-      move = MovesTo<side>(tree, move, blockers & own.pieces[rook], rook, empty & ~king_lines, rook_moves);
+      move = MovesTo<side>(tree, move, blockers & own.pieces[knight], knight,
+                           empty & ~knight_attacks[ksq], knight_moves);
+      move = MovesTo<side>(tree, move, blockers & own.pieces[rook], rook, empty & ~king_lines,
+                           rook_moves);
       move = PawnStepsChecking<side>(move, blockers & own.pieces[pawn], empty);
     }
   }
   // Discovered checks along files and ranks.
-  blockers = king_lines & (own.pieces[bishop] | own.pieces[knight] | (own.pieces[pawn] & rank_mask[Rank(ksq)]));
+  blockers = king_lines &
+             (own.pieces[bishop] | own.pieces[knight] | (own.pieces[pawn] & rank_mask[Rank(ksq)]));
   if (blockers) {
     BITBOARD checkers = RookAttacks(ksq, occ & ~blockers) & (own.pieces[rook] | own.pieces[queen]);
     if (checkers) {
-      move = MovesTo<side>(tree, move, blockers & own.pieces[knight], knight, empty & ~knight_attacks[ksq],
-                           knight_moves);
-      move = MovesTo<side>(tree, move, blockers & own.pieces[bishop], bishop, empty & ~king_diagonals,
-                           bishop_moves);
+      move = MovesTo<side>(tree, move, blockers & own.pieces[knight], knight,
+                           empty & ~knight_attacks[ksq], knight_moves);
+      move = MovesTo<side>(tree, move, blockers & own.pieces[bishop], bishop,
+                           empty & ~king_diagonals, bishop_moves);
       move = PawnStepsChecking<side>(move, blockers & own.pieces[pawn], empty);
     }
   }
@@ -120,7 +129,8 @@ int *Evasions(TREE *tree, int ply, int *move) {
 
   for (BITBOARD to_set = king_attacks[ksq] & ~own.pieces[occupied]; to_set;) {
     int to = NextSquare<side>(to_set);
-    if (!Attacked(tree, to, !side) && directions[ksq][to] != direction[0] && directions[ksq][to] != direction[1])
+    if (!Attacked(tree, to, !side) && directions[ksq][to] != direction[0] &&
+        directions[ksq][to] != direction[1])
       move = Add(move, ksq, to, king, CapturedOn(tree, to));
   }
   if (count != 1) return move;
@@ -151,14 +161,16 @@ int *Evasions(TREE *tree, int ply, int *move) {
     int to = NextSquare<side>(to_set);
     int from = to + pawnadv1[side];
     if (set_mask[to] & last_rank[side]) {
-      for (int promote : {queen, rook, bishop, knight}) move = Add(move, from, to, pawn, 0, promote);
+      for (int promote : {queen, rook, bishop, knight})
+        move = Add(move, from, to, pawn, 0, promote);
     } else {
       move = Add(move, from, to, pawn);
     }
   }
   BITBOARD capture_targets = p.color[!side].pieces[occupied] & target;
   const int ep = tree->position[ply].enpassant_target;
-  if (ep && ((set_mask[ep] & target) || checker == ep + epsq[side])) capture_targets |= set_mask[ep];
+  if (ep && ((set_mask[ep] & target) || checker == ep + epsq[side]))
+    capture_targets |= set_mask[ep];
   const int steps[2] = {capleft[side], capright[side]};
   const BITBOARD to_sets[2] = {CaptureLeft<side>(pawns) & capture_targets,
                                CaptureRight<side>(pawns) & capture_targets};
@@ -167,7 +179,8 @@ int *Evasions(TREE *tree, int ply, int *move) {
       int to = NextSquare<side>(to_set);
       int from = to + steps[d], captured = CapturedOn(tree, to);
       if (set_mask[to] & last_rank[side]) {
-        for (int promote : {queen, rook, bishop, knight}) move = Add(move, from, to, pawn, captured, promote);
+        for (int promote : {queen, rook, bishop, knight})
+          move = Add(move, from, to, pawn, captured, promote);
       } else {
         move = Add(move, from, to, pawn, captured ? captured : pawn);
       }
@@ -218,5 +231,6 @@ int *GenerateChecks(TREE *tree, int ply, int wtm, int *move) {
 }
 
 int *GenerateCheckEvasions(TREE *tree, int ply, int wtm, int *move) {
-  return CheckListBound(tree, move, wtm ? Evasions<white>(tree, ply, move) : Evasions<black>(tree, ply, move));
+  return CheckListBound(tree, move,
+                        wtm ? Evasions<white>(tree, ply, move) : Evasions<black>(tree, ply, move));
 }

@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off
 constexpr BITBOARD bishop_multipliers[64] = {
     0x0004641000410100, 0x041041A801024062, 0x0088880040808044, 0x0408204040200000,
     0x0541104012040000, 0x2081012010000C00, 0x00008C040A4269C0, 0x9022821041200800,
@@ -22,7 +23,9 @@ constexpr BITBOARD bishop_multipliers[64] = {
     0x0C8015040120180C, 0x0800060494144201, 0x060000384044100A, 0x7020340000840402,
     0xC244040020A04121, 0x00010040320C0442, 0x8010C024C8122840, 0x102410100043014A,
 };
+// clang-format on
 
+// clang-format off
 constexpr BITBOARD rook_multipliers[64] = {
     0x1080001A84400020, 0x0040200040001000, 0x2900102000400D00, 0x0480041000080080,
     0x0200042008100200, 0x8100020801000400, 0x0C00020400885001, 0x4080004AA0800100,
@@ -41,20 +44,25 @@ constexpr BITBOARD rook_multipliers[64] = {
     0x00FFFCDDFCED714A, 0x007FFCDDFCED714A, 0x003FFFCDFFD88096, 0x0086009020400886,
     0x090E000820104C26, 0x028D000204000801, 0x0808304088090214, 0x0001FFFAABFAD1A2,
 };
+// clang-format on
 
 // Shifts in square order (a1 first). a8, b8, c8 and h8 index rooks with one bit
 // fewer than their mask holds; their multipliers still separate every occupancy.
+// clang-format off
 constexpr unsigned int bishop_shifts[64] = {
     58, 59, 59, 59, 59, 59, 59, 58,  59, 59, 59, 59, 59, 59, 59, 59,
     59, 59, 57, 57, 57, 57, 59, 59,  59, 59, 57, 55, 55, 57, 59, 59,
     59, 59, 57, 55, 55, 57, 59, 59,  59, 59, 57, 57, 57, 57, 59, 59,
     59, 59, 59, 59, 59, 59, 59, 59,  58, 59, 59, 59, 59, 59, 59, 58};
+// clang-format on
 
+// clang-format off
 constexpr unsigned int rook_shifts[64] = {
     52, 53, 53, 53, 53, 53, 53, 52,  53, 54, 54, 54, 54, 54, 54, 53,
     53, 54, 54, 54, 54, 54, 54, 53,  53, 54, 54, 54, 54, 54, 54, 53,
     53, 54, 54, 54, 54, 54, 54, 53,  53, 54, 54, 54, 54, 54, 54, 53,
     53, 54, 54, 54, 54, 54, 54, 53,  53, 54, 54, 53, 53, 53, 53, 53};
+// clang-format on
 
 constexpr int bishop_steps[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int rook_steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -90,8 +98,9 @@ BITBOARD RelevantMask(int square, const int (*steps)[2]) {
 
 // Fills one kind's slices, packed one after the other from table.
 void FillSlices(BITBOARD *table, BITBOARD *masks, BITBOARD *multipliers, unsigned int *shifts,
-                BITBOARD **indices, const BITBOARD *given_multipliers, const unsigned int *given_shifts,
-                BITBOARD (*walk)(int, BITBOARD), const int (*steps)[2]) {
+                BITBOARD **indices, const BITBOARD *given_multipliers,
+                const unsigned int *given_shifts, BITBOARD (*walk)(int, BITBOARD),
+                const int (*steps)[2]) {
   BITBOARD *slice = table;
   for (int s = 0; s < 64; s++) {
     masks[s] = RelevantMask(s, steps);
@@ -122,9 +131,13 @@ BITBOARD InitializeMagicOccupied(const int *squares, int numSquares, BITBOARD li
   return occ;
 }
 
-BITBOARD InitializeMagicBishop(int square, BITBOARD occupied) { return WalkRays(square, occupied, bishop_steps); }
+BITBOARD InitializeMagicBishop(int square, BITBOARD occupied) {
+  return WalkRays(square, occupied, bishop_steps);
+}
 
-BITBOARD InitializeMagicRook(int square, BITBOARD occupied) { return WalkRays(square, occupied, rook_steps); }
+BITBOARD InitializeMagicRook(int square, BITBOARD occupied) {
+  return WalkRays(square, occupied, rook_steps);
+}
 
 int InitializeFindAttacks(int square, int pieces, int length) {
   int attacks = 0;
@@ -140,8 +153,9 @@ int InitializeFindAttacks(int square, int pieces, int length) {
 }
 
 void InitializeMagic() {
-  FillSlices(magic_bishop_table, magic_bishop_mask, magic_bishop, magic_bishop_shift, magic_bishop_indices,
-             bishop_multipliers, bishop_shifts, InitializeMagicBishop, bishop_steps);
+  FillSlices(magic_bishop_table, magic_bishop_mask, magic_bishop, magic_bishop_shift,
+             magic_bishop_indices, bishop_multipliers, bishop_shifts, InitializeMagicBishop,
+             bishop_steps);
   FillSlices(magic_rook_table, magic_rook_mask, magic_rook, magic_rook_shift, magic_rook_indices,
              rook_multipliers, rook_shifts, InitializeMagicRook, rook_steps);
 }

@@ -19,7 +19,8 @@ void MakeMoveRoot(TREE *tree, int move, int wtm) {
   for (int side = black; side <= white; side++) {
     int excess = tree->rep_index[side] - GAME_REP_KEYS;
     if (excess > 0) {
-      memmove(tree->rep_list[side], tree->rep_list[side] + excess, GAME_REP_KEYS * sizeof(BITBOARD));
+      memmove(tree->rep_list[side], tree->rep_list[side] + excess,
+              GAME_REP_KEYS * sizeof(BITBOARD));
       tree->rep_index[side] = GAME_REP_KEYS;
     }
   }

@@ -31,7 +31,6 @@ inline void MoveCastlingRook(POSITION &p, int side, int rook_from, int rook_to) 
   p.color[side].pieces[occupied] ^= both;
 }
 
-
 // The side is a template argument so that every colour index is a constant.
 template <int wtm>
 inline void MakeMoveFor(TREE *tree, int ply, int move) {
@@ -90,16 +89,14 @@ inline void MakeMoveFor(TREE *tree, int ply, int move) {
         p.color[wtm].pieces[promote] |= set_mask[to];
         if (promote == bishop || promote == queen) p.bishops_queens |= set_mask[to];
         if (promote == rook || promote == queen) p.rooks_queens |= set_mask[to];
-      } else if ((to - from == 16 || from - to == 16) && (mask_eptest[to] & p.color[btm].pieces[pawn])) {
+      } else if ((to - from == 16 || from - to == 16) &&
+                 (mask_eptest[to] & p.color[btm].pieces[pawn])) {
         next.enpassant_target = (unsigned char)(to + epsq[wtm]);
         p.hash_key ^= enpassant_random[to + epsq[wtm]];
       }
       break;
-    case knight:
-      break;
-    case bishop:
-      p.bishops_queens = (p.bishops_queens & clear_mask[from]) | set_mask[to];
-      break;
+    case knight: break;
+    case bishop: p.bishops_queens = (p.bishops_queens & clear_mask[from]) | set_mask[to]; break;
     case rook:
       p.rooks_queens = (p.rooks_queens & clear_mask[from]) | set_mask[to];
       RookCornerRights(tree, next, wtm, from);
@@ -140,9 +137,7 @@ inline void MakeMoveFor(TREE *tree, int ply, int move) {
     p.pieces[btm][captured]--;
     if (captured != pawn) p.pieces[btm][occupied] -= (signed char)p_vals[captured];
     switch (captured) {
-      case pawn:
-        p.pawn_hash_key ^= randoms[btm][pawn][to];
-        break;
+      case pawn: p.pawn_hash_key ^= randoms[btm][pawn][to]; break;
       case bishop:
         if (arriving != bishop && arriving != queen) p.bishops_queens &= clear_mask[to];
         break;
@@ -156,8 +151,7 @@ inline void MakeMoveFor(TREE *tree, int ply, int move) {
           if (arriving != rook) p.rooks_queens &= clear_mask[to];
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -204,14 +198,9 @@ inline void UnmakeMoveFor(TREE *tree, int ply, int move) {
         if (promote == rook || promote == queen) p.rooks_queens &= clear_mask[to];
       }
       break;
-    case knight:
-      break;
-    case bishop:
-      p.bishops_queens ^= from_to;
-      break;
-    case rook:
-      p.rooks_queens ^= from_to;
-      break;
+    case knight: break;
+    case bishop: p.bishops_queens ^= from_to; break;
+    case rook: p.rooks_queens ^= from_to; break;
     case queen:
       p.bishops_queens ^= from_to;
       p.rooks_queens ^= from_to;

@@ -28,11 +28,16 @@ inline int *PieceMoves(TREE *tree, int *move, int piece, BITBOARD targets, ATTAC
 template <int side, bool captures>
 int *PieceMovesAll(TREE *tree, int *move, BITBOARD targets) {
   const BITBOARD occ = OccupiedSquares(tree);
-  move = PieceMoves<side, captures>(tree, move, knight, targets, [](int s) { return knight_attacks[s]; });
-  move = PieceMoves<side, captures>(tree, move, bishop, targets, [occ](int s) { return BishopAttacks(s, occ); });
-  move = PieceMoves<side, captures>(tree, move, rook, targets, [occ](int s) { return RookAttacks(s, occ); });
-  move = PieceMoves<side, captures>(tree, move, queen, targets, [occ](int s) { return QueenAttacks(s, occ); });
-  move = PieceMoves<side, captures>(tree, move, king, targets, [](int s) { return king_attacks[s]; });
+  move = PieceMoves<side, captures>(tree, move, knight, targets,
+                                    [](int s) { return knight_attacks[s]; });
+  move = PieceMoves<side, captures>(tree, move, bishop, targets,
+                                    [occ](int s) { return BishopAttacks(s, occ); });
+  move = PieceMoves<side, captures>(tree, move, rook, targets,
+                                    [occ](int s) { return RookAttacks(s, occ); });
+  move = PieceMoves<side, captures>(tree, move, queen, targets,
+                                    [occ](int s) { return QueenAttacks(s, occ); });
+  move =
+      PieceMoves<side, captures>(tree, move, king, targets, [](int s) { return king_attacks[s]; });
   return move;
 }
 
@@ -46,14 +51,17 @@ int *Captures(TREE *tree, int ply, int *move) {
 
   const BITBOARD pawns = p.color[side].pieces[pawn];
   // Queen promotions by a push, lowest square first for both sides.
-  for (BITBOARD to_set = Forward<side>(pawns & seventh_rank[side]) & empty; to_set; to_set &= to_set - 1) {
+  for (BITBOARD to_set = Forward<side>(pawns & seventh_rank[side]) & empty; to_set;
+       to_set &= to_set - 1) {
     int to = LowestBit(to_set);
     move = Add(move, to + pawnadv1[side], to, pawn, 0, queen);
   }
   BITBOARD targets = enemy;
-  if (tree->position[ply].enpassant_target) targets |= set_mask[tree->position[ply].enpassant_target];
+  if (tree->position[ply].enpassant_target)
+    targets |= set_mask[tree->position[ply].enpassant_target];
   const int steps[2] = {capleft[side], capright[side]};
-  const BITBOARD to_sets[2] = {CaptureLeft<side>(pawns) & targets, CaptureRight<side>(pawns) & targets};
+  const BITBOARD to_sets[2] = {CaptureLeft<side>(pawns) & targets,
+                               CaptureRight<side>(pawns) & targets};
   for (int d = 0; d < 2; d++)
     for (BITBOARD to_set = to_sets[d]; to_set;) {
       int to = NextSquare<side>(to_set);
@@ -103,7 +111,8 @@ int *Noncaptures(TREE *tree, int ply, int *move) {
   // Under-promotions with capture.
   const BITBOARD targets = p.color[!side].pieces[occupied] & last_rank[side];
   const int steps[2] = {capleft[side], capright[side]};
-  const BITBOARD to_sets[2] = {CaptureLeft<side>(pawns) & targets, CaptureRight<side>(pawns) & targets};
+  const BITBOARD to_sets[2] = {CaptureLeft<side>(pawns) & targets,
+                               CaptureRight<side>(pawns) & targets};
   for (int d = 0; d < 2; d++)
     for (BITBOARD to_set = to_sets[d]; to_set;) {
       int to = NextSquare<side>(to_set);
@@ -118,10 +127,11 @@ int *Noncaptures(TREE *tree, int ply, int *move) {
 }  // namespace
 
 int *GenerateCaptures(TREE *tree, int ply, int wtm, int *move) {
-  return CheckListBound(tree, move, wtm ? Captures<white>(tree, ply, move) : Captures<black>(tree, ply, move));
+  return CheckListBound(tree, move,
+                        wtm ? Captures<white>(tree, ply, move) : Captures<black>(tree, ply, move));
 }
 
 int *GenerateNoncaptures(TREE *tree, int ply, int wtm, int *move) {
-  return CheckListBound(tree, move,
-                        wtm ? Noncaptures<white>(tree, ply, move) : Noncaptures<black>(tree, ply, move));
+  return CheckListBound(
+      tree, move, wtm ? Noncaptures<white>(tree, ply, move) : Noncaptures<black>(tree, ply, move));
 }

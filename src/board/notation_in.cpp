@@ -57,12 +57,14 @@ bool Matches(const CONSTRAINTS &c, int move) {
   if (c.to_file >= 0 && File(To(move)) != c.to_file) return false;
   if (c.to_rank >= 0 && Rank(To(move)) != c.to_rank) return false;
   if (c.capture && !Captured(move)) return false;
-  if (c.exact_promote ? Promote(move) != c.promote : c.promote && Promote(move) != c.promote) return false;
+  if (c.exact_promote ? Promote(move) != c.promote : c.promote && Promote(move) != c.promote)
+    return false;
   return true;
 }
 
 // Filters the candidates, tries the survivors, and reports unless silent.
-int Choose(TREE *tree, const CONSTRAINTS &c, const char *text, int ply, int wtm, int silent, int ponder_list) {
+int Choose(TREE *tree, const CONSTRAINTS &c, const char *text, int ply, int wtm, int silent,
+           int ponder_list) {
   int moves[MAX_MOVES], *end = moves;
   if (ponder_list) {
     int n = num_ponder_moves < MAX_MOVES ? num_ponder_moves : MAX_MOVES;

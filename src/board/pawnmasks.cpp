@@ -34,7 +34,8 @@ void InitializeSquareMasks() {
   }
   for (int f = 0; f < 8; f++)
     for (int side = black; side <= white; side++) {
-      const BITBOARD ranks = side == white ? rank_mask[RANK6] | rank_mask[RANK7] : rank_mask[RANK3] | rank_mask[RANK2];
+      const BITBOARD ranks =
+          side == white ? rank_mask[RANK6] | rank_mask[RANK7] : rank_mask[RANK3] | rank_mask[RANK2];
       BITBOARD left = 0, right = 0;
       for (int d = 1; d <= 2; d++) {
         if (f - d >= 0) left |= file_mask[f - d];
@@ -55,7 +56,8 @@ void InitializePawnRace() {
         int pawn_square = s;
         if (Rank(s) == (c == white ? RANK2 : RANK7)) pawn_square += c == white ? 8 : -8;
         for (int k = 0; k < 64; k++)
-          if (KingPawnSquare(pawn_square, k, queen_square, side == c)) pawn_race[c][side][s] |= set_mask[k];
+          if (KingPawnSquare(pawn_square, k, queen_square, side == c))
+            pawn_race[c][side][s] |= set_mask[k];
       }
 }
 
@@ -83,7 +85,8 @@ void InitializeFileSets() {
 
 int KingPawnSquare(int pawn, int king, int queen, int ptm) {
   const int pawn_distance = abs(Rank(pawn) - Rank(queen)) + (ptm ? 0 : 1);
-  const int rank_distance = abs(Rank(king) - Rank(queen)), file_distance = abs(File(king) - File(queen));
+  const int rank_distance = abs(Rank(king) - Rank(queen)),
+            file_distance = abs(File(king) - File(queen));
   const int king_distance = rank_distance > file_distance ? rank_distance : file_distance;
   return pawn_distance >= king_distance;
 }

@@ -8,7 +8,8 @@
 BITBOARD PawnHashKeyFromScratch(TREE *tree) {
   BITBOARD key = 0;
   for (int side = black; side <= white; side++)
-    for (BITBOARD b = tree->pos.color[side].pieces[pawn]; b; b &= b - 1) key ^= randoms[side][pawn][LowestBit(b)];
+    for (BITBOARD b = tree->pos.color[side].pieces[pawn]; b; b &= b - 1)
+      key ^= randoms[side][pawn][LowestBit(b)];
   return key;
 }
 
@@ -60,9 +61,11 @@ void SetChessBitBoards(TREE *tree) {
     const BB_PIECES &c = p.color[side];
     p.rooks_queens |= c.pieces[rook] | c.pieces[queen];
     p.bishops_queens |= c.pieces[bishop] | c.pieces[queen];
-    for (int kind = pawn; kind <= king; kind++) p.pieces[side][kind] = (signed char)CountBits(c.pieces[kind]);
-    p.pieces[side][0] = (signed char)(knight_v * p.pieces[side][knight] + bishop_v * p.pieces[side][bishop] +
-                                      rook_v * p.pieces[side][rook] + queen_v * p.pieces[side][queen]);
+    for (int kind = pawn; kind <= king; kind++)
+      p.pieces[side][kind] = (signed char)CountBits(c.pieces[kind]);
+    p.pieces[side][0] =
+        (signed char)(knight_v * p.pieces[side][knight] + bishop_v * p.pieces[side][bishop] +
+                      rook_v * p.pieces[side][rook] + queen_v * p.pieces[side][queen]);
   }
   p.total_all_pieces = (signed char)CountBits(OccupiedSquares(tree));
   tree->rep_index[0] = tree->rep_index[1] = 0;

@@ -22,11 +22,13 @@ inline BITBOARD Forward(BITBOARD b) {
 // Pawn captures towards the a-file and towards the h-file, as the target squares.
 template <int side>
 inline BITBOARD CaptureLeft(BITBOARD pawns) {
-  return side == white ? (pawns & 0xFEFEFEFEFEFEFEFEULL) << 7 : (pawns & 0xFEFEFEFEFEFEFEFEULL) >> 9;
+  return side == white ? (pawns & 0xFEFEFEFEFEFEFEFEULL) << 7
+                       : (pawns & 0xFEFEFEFEFEFEFEFEULL) >> 9;
 }
 template <int side>
 inline BITBOARD CaptureRight(BITBOARD pawns) {
-  return side == white ? (pawns & 0x7F7F7F7F7F7F7F7FULL) << 9 : (pawns & 0x7F7F7F7F7F7F7F7FULL) >> 7;
+  return side == white ? (pawns & 0x7F7F7F7F7F7F7F7FULL) << 9
+                       : (pawns & 0x7F7F7F7F7F7F7F7FULL) >> 7;
 }
 
 inline constexpr BITBOARD last_rank[2] = {0x00000000000000FFULL, 0xFF00000000000000ULL};

@@ -24,7 +24,8 @@ int Swap(TREE *tree, int source, int target, int wtm) {
   toccupied &= clear_mask[source];
   if (kind == pawn || kind == bishop || kind == queen)
     attacks |= BishopAttacks(target, toccupied) & p.bishops_queens;
-  if (kind == pawn || kind == rook || kind == queen) attacks |= RookAttacks(target, toccupied) & p.rooks_queens;
+  if (kind == pawn || kind == rook || kind == queen)
+    attacks |= RookAttacks(target, toccupied) & p.rooks_queens;
   attacks &= toccupied;
 
   int side = !wtm;

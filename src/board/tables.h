@@ -9,7 +9,8 @@ inline constexpr int pieces[2][7] = {{0, -1, -2, -3, -4, -5, -6}, {0, 1, 2, 3, 4
 inline constexpr int sign[2] = {-1, 1};
 inline constexpr int p_vals[7] = {empty_v, pawn_v, knight_v, bishop_v, rook_v, queen_v, king_v};
 // Letter of a man by board code + 6; the empty square gives the character 0.
-inline constexpr char translate[13] = {'k', 'q', 'r', 'b', 'n', 'p', 0, 'P', 'N', 'B', 'R', 'Q', 'K'};
+inline constexpr char translate[13] = {'k', 'q', 'r', 'b', 'n', 'p', 0,
+                                       'P', 'N', 'B', 'R', 'Q', 'K'};
 
 // Pawn steps: added to a to-square they give the from-square.
 inline constexpr int pawnadv1[2] = {+8, -8};

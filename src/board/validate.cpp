@@ -11,8 +11,10 @@ const char *side_names[2] = {"black", "white"};
 int InvalidSide(TREE *tree, int side) {
   const BB_PIECES &c = tree->pos.color[side];
   const char *name = side_names[side];
-  const int P = CountBits(c.pieces[pawn]), N = CountBits(c.pieces[knight]), B = CountBits(c.pieces[bishop]);
-  const int R = CountBits(c.pieces[rook]), Q = CountBits(c.pieces[queen]), K = CountBits(c.pieces[king]);
+  const int P = CountBits(c.pieces[pawn]), N = CountBits(c.pieces[knight]),
+            B = CountBits(c.pieces[bishop]);
+  const int R = CountBits(c.pieces[rook]), Q = CountBits(c.pieces[queen]),
+            K = CountBits(c.pieces[king]);
   int error = 0;
   auto fault = [&](bool bad, const char *what) {
     if (!bad) return;
@@ -113,8 +115,10 @@ int PositionErrors(TREE *tree, int ply, int print) {
       xored ^= p.color[side].pieces[kind];
     }
   }
-  if (bq != p.bishops_queens) FaultBoards(print, &errors, "ERROR bishops_queens is bad!\n", bq, p.bishops_queens);
-  if (rq != p.rooks_queens) FaultBoards(print, &errors, "ERROR rooks_queens is bad!\n", rq, p.rooks_queens);
+  if (bq != p.bishops_queens)
+    FaultBoards(print, &errors, "ERROR bishops_queens is bad!\n", bq, p.bishops_queens);
+  if (rq != p.rooks_queens)
+    FaultBoards(print, &errors, "ERROR rooks_queens is bad!\n", rq, p.rooks_queens);
   if (any != xored) Fault(print, &errors, "ERROR two pieces on same square\n");
 
   int material = 0;
@@ -122,14 +126,16 @@ int PositionErrors(TREE *tree, int ply, int print) {
     for (int kind = pawn; kind <= queen; kind++)
       material += piece_values[side][kind] * CountBits(p.color[side].pieces[kind]);
   if (material != p.material_evaluation)
-    Fault(print, &errors, "ERROR  material_evaluation is wrong, good=%d, bad=%d\n", material, p.material_evaluation);
+    Fault(print, &errors, "ERROR  material_evaluation is wrong, good=%d, bad=%d\n", material,
+          p.material_evaluation);
   for (int side = black; side <= white; side++) {
     const BB_PIECES &c = p.color[side];
-    int value = 3 * CountBits(c.pieces[knight]) + 3 * CountBits(c.pieces[bishop]) + 5 * CountBits(c.pieces[rook]) +
-                9 * CountBits(c.pieces[queen]);
+    int value = 3 * CountBits(c.pieces[knight]) + 3 * CountBits(c.pieces[bishop]) +
+                5 * CountBits(c.pieces[rook]) + 9 * CountBits(c.pieces[queen]);
     if (value != p.pieces[side][occupied]) {
       char text[64];
-      snprintf(text, sizeof(text), "ERROR  %s pieces is wrong, good=%%d, bad=%%d\n", side_names[side]);
+      snprintf(text, sizeof(text), "ERROR  %s pieces is wrong, good=%%d, bad=%%d\n",
+               side_names[side]);
       Fault(print, &errors, text, value, p.pieces[side][occupied]);
     }
   }
@@ -137,38 +143,46 @@ int PositionErrors(TREE *tree, int ply, int print) {
     int count = CountBits(p.color[side].pieces[pawn]);
     if (count != p.pieces[side][pawn]) {
       char text[64];
-      snprintf(text, sizeof(text), "ERROR  %s pawns is wrong, good=%%d, bad=%%d\n", side_names[side]);
+      snprintf(text, sizeof(text), "ERROR  %s pawns is wrong, good=%%d, bad=%%d\n",
+               side_names[side]);
       Fault(print, &errors, text, count, p.pieces[side][pawn]);
     }
   }
   if (CountBits(any) != p.total_all_pieces)
-    Fault(print, &errors, "ERROR!  TotalAllPieces is wrong, correct=%d  bad=%d\n", CountBits(any), p.total_all_pieces);
+    Fault(print, &errors, "ERROR!  TotalAllPieces is wrong, correct=%d  bad=%d\n", CountBits(any),
+          p.total_all_pieces);
   for (int side = black; side <= white; side++)
     for (int kind = pawn; kind <= king; kind++)
       for (BITBOARD b = p.color[side].pieces[kind]; b; b &= b - 1) {
         int s = LowestBit(b);
         if (p.board[s] != pieces[side][kind])
-          Fault(print, &errors, "ERROR!  board[%d]=%d, should be %d\n", s, p.board[s], pieces[side][kind]);
+          Fault(print, &errors, "ERROR!  board[%d]=%d, should be %d\n", s, p.board[s],
+                pieces[side][kind]);
       }
   for (int s = 0; s < 64; s++) {
     int code = p.board[s];
-    if (code && (code < -king || code > king ||
-                 !(p.color[code > 0 ? white : black].pieces[code > 0 ? code : -code] & set_mask[s])))
+    if (code &&
+        (code < -king || code > king ||
+         !(p.color[code > 0 ? white : black].pieces[code > 0 ? code : -code] & set_mask[s])))
       Fault(print, &errors, "ERROR!  bitboards/board[%d] don't agree!\n", s);
-    if (!(any & set_mask[s]) && code) Fault(print, &errors, "ERROR!  board[%d]=%d, should be 0\n", s, code);
+    if (!(any & set_mask[s]) && code)
+      Fault(print, &errors, "ERROR!  board[%d]=%d, should be 0\n", s, code);
   }
-  if (HashKeyFromScratch(tree, ply) != p.hash_key) Fault(print, &errors, "ERROR!  hash_key is bad.\n");
-  if (PawnHashKeyFromScratch(tree) != p.pawn_hash_key) Fault(print, &errors, "ERROR!  pawn_hash_key is bad.\n");
+  if (HashKeyFromScratch(tree, ply) != p.hash_key)
+    Fault(print, &errors, "ERROR!  hash_key is bad.\n");
+  if (PawnHashKeyFromScratch(tree) != p.pawn_hash_key)
+    Fault(print, &errors, "ERROR!  pawn_hash_key is bad.\n");
   for (int side = black; side <= white; side++)
-    if (p.kingsq[side] != LowestBit(p.color[side].pieces[king])) Fault(print, &errors, "ERROR!  kingsq is bad.\n");
+    if (p.kingsq[side] != LowestBit(p.color[side].pieces[king]))
+      Fault(print, &errors, "ERROR!  kingsq is bad.\n");
   return errors;
 }
 
 void ValidatePosition(TREE *tree, int ply, int move, const char *caller) {
   if (!PositionErrors(tree, ply, 1)) return;
   auto show_move = [](const char *label, int m) {
-    Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", label, Piece(m), From(m), To(m),
-          Captured(m), Promote(m));
+    Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", label, Piece(m), From(m),
+          To(m), Captured(m), Promote(m));
   };
   Print(4095, "processor id: cpu-%d\n", tree->thread_id);
   Print(4095, "current move:\n");

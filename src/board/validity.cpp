@@ -21,8 +21,10 @@ int ValidPawnMove(const TREE *tree, int ply, int wtm, int from, int to, int capt
   if (promote && (promote < knight || promote > queen)) return 0;
   if (forward == 8) return !captured && !board[to];
   if (forward == 16)
-    return !captured && Rank(from) == (wtm ? RANK2 : RANK7) && !board[to] && !board[to + epdir[wtm]];
-  if ((forward != 7 && forward != 9) || (File(from) - File(to) != 1 && File(to) - File(from) != 1)) return 0;
+    return !captured && Rank(from) == (wtm ? RANK2 : RANK7) && !board[to] &&
+           !board[to + epdir[wtm]];
+  if ((forward != 7 && forward != 9) || (File(from) - File(to) != 1 && File(to) - File(from) != 1))
+    return 0;
   if (!captured) return 0;
   if (!board[to]) {
     return captured == pawn && board[to + epdir[wtm]] == pieces[!wtm][pawn] &&
@@ -62,8 +64,7 @@ int ValidMove(TREE *tree, int ply, int wtm, int move) {
   if (piece != pawn && promote) return 0;
   const BITBOARD occ = OccupiedSquares(tree);
   switch (piece) {
-    case pawn:
-      return ValidPawnMove(tree, ply, wtm, from, to, captured, promote);
+    case pawn: return ValidPawnMove(tree, ply, wtm, from, to, captured, promote);
     case knight:
       if (!(knight_attacks[from] & set_mask[to])) return 0;
       return CaptureTest(tree, wtm, to, captured);
@@ -77,7 +78,8 @@ int ValidMove(TREE *tree, int ply, int wtm, int move) {
       return CaptureTest(tree, wtm, to, captured);
     }
     default:
-      if (to - from == 2 || from - to == 2) return !captured && ValidCastle(tree, ply, wtm, from, to);
+      if (to - from == 2 || from - to == 2)
+        return !captured && ValidCastle(tree, ply, wtm, from, to);
       if (!(king_attacks[from] & set_mask[to])) return 0;
       return CaptureTest(tree, wtm, to, captured);
   }

@@ -25,8 +25,12 @@ constexpr int Distance(int a, int b) {
 
 // The side's pawns, pieces and men of one kind.
 inline BITBOARD Pawns(const TREE *tree, int side) { return tree->pos.color[side].pieces[pawn]; }
-inline BITBOARD Men(const TREE *tree, int side, int kind) { return tree->pos.color[side].pieces[kind]; }
-inline BITBOARD Occupied(const TREE *tree, int side) { return tree->pos.color[side].pieces[occupied]; }
+inline BITBOARD Men(const TREE *tree, int side, int kind) {
+  return tree->pos.color[side].pieces[kind];
+}
+inline BITBOARD Occupied(const TREE *tree, int side) {
+  return tree->pos.color[side].pieces[occupied];
+}
 inline int Count(const TREE *tree, int side, int kind) { return tree->pos.pieces[side][kind]; }
 // Piece material in units of 3 per minor, 5 per rook, 9 per queen.
 inline int PieceMaterial(const TREE *tree, int side) { return tree->pos.pieces[side][0]; }

@@ -46,14 +46,17 @@ inline int Majors(const TREE *tree) {
   return Count(tree, white, rook) + 2 * Count(tree, white, queen) - Count(tree, black, rook) -
          2 * Count(tree, black, queen);
 }
-inline int Minors(const TREE *tree, int side) { return Count(tree, side, knight) + Count(tree, side, bishop); }
+inline int Minors(const TREE *tree, int side) {
+  return Count(tree, side, knight) + Count(tree, side, bishop);
+}
 
 // Bit 1: white can still win, bit 2: black can.
 int CanWin(TREE *tree, int wtm) {
   int can_win = 3;
   int pw = PieceMaterial(tree, white), pb = PieceMaterial(tree, black);
   if (pw > 12 || pb > 12) return can_win;
-  if (pw == 0 && pb == 0 && (Pawns(tree, white) & not_rook_pawns) && (Pawns(tree, black) & not_rook_pawns))
+  if (pw == 0 && pb == 0 && (Pawns(tree, white) & not_rook_pawns) &&
+      (Pawns(tree, black) & not_rook_pawns))
     return can_win;
   int majors = Majors(tree);
   if ((majors == 1 || majors == -1) && Minors(tree, black) - Minors(tree, white) == majors) {
@@ -182,9 +185,11 @@ void EvaluateMate(TREE *tree, int side) {
   int enemy = !side;
   int eks = tree->pos.kingsq[enemy] & 63;
   int v;
-  if (PieceMaterial(tree, enemy) == 0 && PieceMaterial(tree, side) == 6 && Count(tree, side, bishop) == 1) {
+  if (PieceMaterial(tree, enemy) == 0 && PieceMaterial(tree, side) == 6 &&
+      Count(tree, side, bishop) == 1) {
     int bsq = LowestBit(Men(tree, side, bishop));
-    v = SquareColor(bsq) ? mate_tables.b_n_mate_dark_squares[eks] : mate_tables.b_n_mate_light_squares[eks];
+    v = SquareColor(bsq) ? mate_tables.b_n_mate_dark_squares[eks]
+                         : mate_tables.b_n_mate_light_squares[eks];
   } else {
     v = mate_tables.mate[eks] - king_king_tropism * (Distance(tree->pos.kingsq[side], eks) - 3);
   }
@@ -195,7 +200,8 @@ void EvaluateMate(TREE *tree, int side) {
 int EvaluateDraws(TREE *tree, int ply, int can_win, int score) {
   int pw = PieceMaterial(tree, white), pb = PieceMaterial(tree, black);
   if (pw <= 8 && pb <= 8 && Count(tree, white, bishop) == 1 && Count(tree, black, bishop) == 1 &&
-      SquareColor(LowestBit(Men(tree, white, bishop))) != SquareColor(LowestBit(Men(tree, black, bishop)))) {
+      SquareColor(LowestBit(Men(tree, white, bishop))) !=
+          SquareColor(LowestBit(Men(tree, black, bishop)))) {
     int nw = Count(tree, white, pawn), nb = Count(tree, black, pawn);
     if (pw == 3 && pb == 3 && ((nw <= 3 && nb <= 3) || (nw - nb <= 1 && nb - nw <= 1)))
       score /= 2;
@@ -242,7 +248,8 @@ int EvaluateWinningChances(TREE *tree, int side, int wtm) {
     return 1;
   }
   if (pawns) return 1;
-  if (own == 6 && their == 3 && (Count(tree, side, knight) || !Count(tree, enemy, knight))) return 0;
+  if (own == 6 && their == 3 && (Count(tree, side, knight) || !Count(tree, enemy, knight)))
+    return 0;
   if (own == 6 && !Count(tree, side, bishop) && their == 0 && !Pawns(tree, enemy)) return 0;
   return 1;
 }
@@ -250,7 +257,8 @@ int EvaluateWinningChances(TREE *tree, int side, int wtm) {
 // A xorshift generator per thread; each thread's seed comes from one shared counter.
 uint32_t EvalRandom32() {
   static std::atomic<uint64_t> seeds{0x9E3779B97F4A7C15ull};
-  thread_local uint64_t state = seeds.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) | 1;
+  thread_local uint64_t state =
+      seeds.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) | 1;
   state ^= state >> 12;
   state ^= state << 25;
   state ^= state >> 27;

@@ -1,7 +1,7 @@
 // Passed pawns (scored outside the pawn hash: their value depends on pieces
 // and kings) and the pawn races of endings where one side has no pieces.
-#include "eval/evaluate.h"
 #include "eval/evaltables.h"
+#include "eval/evaluate.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ bool KingEscortWins(TREE *tree, int side, int wtm) {
       continue;
     }
     int ahead = s * (kr - pr);
-    if (Distance(ks, sq) < Distance(eks, sq) && (ahead >= 2 || kr == rankflip(side, RANK6))) return true;
+    if (Distance(ks, sq) < Distance(eks, sq) && (ahead >= 2 || kr == rankflip(side, RANK6)))
+      return true;
     if (ahead == 1 && EvaluateHasOpposition(wtm == side, ks, eks)) return true;
   }
   return false;
@@ -101,7 +102,8 @@ void EvaluatePassedPawnRaces(TREE *tree, int wtm) {
       int queen_distance = rankflip(side, RANK8) - Rank(pawnsq);
       if (queen_distance < 0) queen_distance = -queen_distance;
       BITBOARD ahead = side ? plus8dir[pawnsq] : minus8dir[pawnsq];
-      if (ahead & set_mask[ks]) queen_distance = (file == FILEA || file == FILEH) ? 100 : queen_distance + 1;
+      if (ahead & set_mask[ks])
+        queen_distance = (file == FILEA || file == FILEH) ? 100 : queen_distance + 1;
       if (rankflip(side, Rank(pawnsq)) == RANK2) queen_distance--;
       if (queen_distance < queener[side]) queener[side] = queen_distance;
     }

@@ -1,8 +1,8 @@
 // Pawn structure: the per-side pawn terms and the pawn facts (files with
 // pawns, passed and candidate files, open files, king-shield defects) that
 // the other terms read, cached per pawn structure.
-#include "eval/evaluate.h"
 #include "eval/evaltables.h"
+#include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 
 namespace {
@@ -43,7 +43,8 @@ bool IsWeak(int side, int sq, BITBOARD own, BITBOARD enemy_pawns, BITBOARD p_mov
 
 // A pawn that is not passed but can advance, supported, until no enemy pawn
 // stands in front of it or beside its path.
-bool IsCandidate(const TREE *tree, int side, int sq, BITBOARD own, BITBOARD enemy_pawns, BITBOARD p_moves) {
+bool IsCandidate(const TREE *tree, int side, int sq, BITBOARD own, BITBOARD enemy_pawns,
+                 BITBOARD p_moves) {
   int enemy = !side;
   if (file_mask[File(sq)] & enemy_pawns) return false;
   if (!(mask_pawn_isolated[sq] & own)) return false;
@@ -68,9 +69,11 @@ bool IsHidden(const TREE *tree, int side, int sq, BITBOARD own, BITBOARD enemy_p
   if (!(enemy_pawns & set_mask[sq + direction[side]])) return false;
   int file = File(sq);
   int behind = sq - direction[side];
-  if (file != FILEH && (own & set_mask[behind + 1]) && !(mask_hidden_right[side][file] & enemy_pawns))
+  if (file != FILEH && (own & set_mask[behind + 1]) &&
+      !(mask_hidden_right[side][file] & enemy_pawns))
     return true;
-  if (file != FILEA && (own & set_mask[behind - 1]) && !(mask_hidden_left[side][file] & enemy_pawns))
+  if (file != FILEA && (own & set_mask[behind - 1]) &&
+      !(mask_hidden_left[side][file] & enemy_pawns))
     return true;
   (void)tree;
   return false;

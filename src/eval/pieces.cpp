@@ -1,7 +1,7 @@
 // Piece terms (piece/square values, outposts, mobility, trapped pieces, rook
 // files), king safety through the king-safety table, and development.
-#include "eval/evaluate.h"
 #include "eval/evaltables.h"
+#include "eval/evaluate.h"
 
 namespace {
 
@@ -166,8 +166,9 @@ void EvaluateKings(TREE *tree, int ply, int side) {
     eg = kside && qside ? kval_n[side][ksq] : kside ? kval_k[side][ksq] : kval_q[side][ksq];
   }
   if (tree->dangerous[enemy]) {
-    if (trojan_check && root_wtm == side && File(ksq) >= FILEE && !(tree->all_pawns & file_mask[FILEH]) &&
-        Count(tree, enemy, rook) && Count(tree, enemy, queen))
+    if (trojan_check && root_wtm == side && File(ksq) >= FILEE &&
+        !(tree->all_pawns & file_mask[FILEH]) && Count(tree, enemy, rook) &&
+        Count(tree, enemy, queen))
       mg -= king_safety_mate_threat;
     int d;
     int c = tree->position[ply].castle[side];
@@ -178,8 +179,10 @@ void EvaluateKings(TREE *tree, int ply, int side) {
       if (d < 3) d = 3;
     } else {
       int f = File(ksq);
-      d = f <= FILEC ? ps.defects_q[side] : f == FILED ? ps.defects_d[side]
-                                            : f == FILEE ? ps.defects_e[side] : ps.defects_k[side];
+      d = f <= FILEC   ? ps.defects_q[side]
+          : f == FILED ? ps.defects_d[side]
+          : f == FILEE ? ps.defects_e[side]
+                       : ps.defects_k[side];
     }
     if (rankflip(side, Rank(ksq)) <= RANK2 &&
         ((king_attacks[ksq] | king_attacks[ksq + direction[side]]) & Pawns(tree, enemy)))
@@ -198,7 +201,8 @@ void EvaluateDevelopment(TREE *tree, int ply, int side) {
   BITBOARD minors = Men(tree, side, knight) | Men(tree, side, bishop);
   auto at = [side](int sq) { return set_mask[sqflip(side, sq)]; };
   int g = 0;
-  if (!(pawns & at(E4)) && (pawns & at(D4)) && (pawns & at(C2)) && (minors & at(C3))) g = -development_thematic;
+  if (!(pawns & at(E4)) && (pawns & at(D4)) && (pawns & at(C2)) && (minors & at(C3)))
+    g = -development_thematic;
   int h = tree->position[1].castle[side];
   if (h > 0) {
     int c = tree->position[ply].castle[side];
@@ -219,5 +223,6 @@ void EvaluateDevelopment(TREE *tree, int ply, int side) {
 void InitializeKingSafety() {
   for (int i = 0; i < 16; i++)
     for (int j = 0; j < 16; j++)
-      king_safety[i][j] = (((safety_vector[i] + 100) * (tropism_vector[j] + 100) / 100) * 180 - 18000) / 100;
+      king_safety[i][j] =
+          (((safety_vector[i] + 100) * (tropism_vector[j] + 100) / 100) * 180 - 18000) / 100;
 }

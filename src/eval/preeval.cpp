@@ -1,8 +1,8 @@
 // Around the evaluation: the pre-search trojan-horse test, recognition of
 // drawn material, and the board mirrors behind the symmetry test.
 #include "board/board.h"
-#include "eval/evaluate.h"
 #include "eval/evaltables.h"
+#include "eval/evaluate.h"
 #include "interface/console.h"
 
 void (*clear_hash_scores_hook)(void) = nullptr;
@@ -29,7 +29,8 @@ bool TrojanThreat(const TREE *tree, int attacker) {
   BITBOARD minors = Men(tree, attacker, knight) | Men(tree, attacker, bishop);
   for (const TROJAN_PATTERN &p : trojan_patterns[attacker])
     if ((ks == p.king1 || ks == p.king2) && (minors & set_mask[p.minor]) &&
-        (Pawns(tree, defender) & set_mask[p.defender_pawn]) && (Pawns(tree, attacker) & set_mask[p.attacker_pawn]))
+        (Pawns(tree, defender) & set_mask[p.defender_pawn]) &&
+        (Pawns(tree, attacker) & set_mask[p.attacker_pawn]))
       return true;
   return false;
 }
@@ -108,7 +109,8 @@ int EvaluateForTest(TREE *tree, int side) {
 
 int EVTestPosition(TREE *tree, int nargs, char args[][ARG_SIZE], int scores[4]) {
   SetBoard(tree, nargs, args, 0);
-  for (int ply = 0; ply < 2; ply++) tree->position[ply].castle[white] = tree->position[ply].castle[black] = 0;
+  for (int ply = 0; ply < 2; ply++)
+    tree->position[ply].castle[white] = tree->position[ply].castle[black] = 0;
   SetChessBitBoards(tree);
   int side = wtm;
   scores[0] = EvaluateForTest(tree, side);

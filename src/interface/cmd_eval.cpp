@@ -120,7 +120,8 @@ int CmdScore(TREE *tree) {
   int phase = EvaluatePhase(tree);
   tree->score_mg = tree->score_eg = 0;
   EvaluateMaterial(tree, wtm);
-  Print(128, "material.......%s", DisplayEvaluation(Comp(phase, tree->score_mg, tree->score_eg), 1));
+  Print(128, "material.......%s",
+        DisplayEvaluation(Comp(phase, tree->score_mg, tree->score_eg), 1));
   Print(128, "  |    comp     mg      eg   |");
   Print(128, "    comp     mg      eg   |\n");
 
@@ -152,7 +153,8 @@ int CmdScore(TREE *tree) {
   });
 
   int races = 0;
-  if ((tree->pos.pieces[white][0] == 0 && ps.passed[black]) || (tree->pos.pieces[black][0] == 0 && ps.passed[white])) {
+  if ((tree->pos.pieces[white][0] == 0 && ps.passed[black]) ||
+      (tree->pos.pieces[black][0] == 0 && ps.passed[white])) {
     tree->score_eg = 0;
     EvaluatePassedPawnRaces(tree, wtm);
     races = tree->score_eg;

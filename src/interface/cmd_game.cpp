@@ -23,12 +23,12 @@ static int Searching() { return thinking || pondering; }
 // Bounds of the clock settings. The time allocation works in int
 // centiseconds and multiplies a clock by up to a whole control's moves, so a
 // clock stays at most five hours and a control at most MAX_TC_MOVES moves.
-constexpr int MAX_TC_MOVES = 1000;            // also the sudden-death counter
-constexpr int MAX_CLOCK_TIME = 5 * 360000;    // centiseconds
+constexpr int MAX_TC_MOVES = 1000;          // also the sudden-death counter
+constexpr int MAX_CLOCK_TIME = 5 * 360000;  // centiseconds
 constexpr int MAX_CLOCK_MINUTES = MAX_CLOCK_TIME / 6000;
-constexpr int MAX_INCREMENT = 3600;           // seconds
-constexpr int MAX_OPERATOR_TIME = 3600;       // seconds
-constexpr int MAX_RESIGN = 300;               // pawns: -100 x resign stays a score
+constexpr int MAX_INCREMENT = 3600;      // seconds
+constexpr int MAX_OPERATOR_TIME = 3600;  // seconds
+constexpr int MAX_RESIGN = 300;          // pawns: -100 x resign stays a score
 
 // A clock value in centiseconds, bounded to 0 .. MAX_CLOCK_TIME.
 static int ClockValue(long long centiseconds) {
@@ -241,7 +241,8 @@ static void StoreStartPosition(const TREE *tree) {
   }
   if (!any) n += snprintf(fen + n, sizeof(fen) - n, " -");
   if (root.enpassant_target)
-    snprintf(fen + n, sizeof(fen) - n, " %c%c", 'a' + File(root.enpassant_target), '1' + Rank(root.enpassant_target));
+    snprintf(fen + n, sizeof(fen) - n, " %c%c", 'a' + File(root.enpassant_target),
+             '1' + Rank(root.enpassant_target));
   else
     snprintf(fen + n, sizeof(fen) - n, " -");
   snprintf(initial_position, sizeof(initial_position), "%s", fen);
@@ -355,10 +356,9 @@ static void AdaptiveHash(TREE *tree) {
   RunLine(tree, "hash=%llu\n", static_cast<unsigned long long>(h));
   long long hp = adaptive_hashp_min;
   if (adaptive_hash_max != adaptive_hash_min)
-    hp = static_cast<long long>(adaptive_hashp_min +
-                                static_cast<double>(h - adaptive_hash_min) /
-                                    (adaptive_hash_max - adaptive_hash_min) *
-                                    (adaptive_hashp_max - adaptive_hashp_min));
+    hp = static_cast<long long>(adaptive_hashp_min + static_cast<double>(h - adaptive_hash_min) /
+                                                         (adaptive_hash_max - adaptive_hash_min) *
+                                                         (adaptive_hashp_max - adaptive_hashp_min));
   RunLine(tree, "hashp=%lld\n", hp);
 }
 
@@ -451,7 +451,8 @@ static void ConsoleTimeControl() {
 }
 
 static void LogClock(const char *who, int t) {
-  if (log_file && time_limit >= 100) fprintf(log_file, "time remaining: %s (%s).\n", DisplayTime(t), who);
+  if (log_file && time_limit >= 100)
+    fprintf(log_file, "time remaining: %s (%s).\n", DisplayTime(t), who);
 }
 
 int CmdTime(TREE *) {

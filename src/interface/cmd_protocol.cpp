@@ -330,7 +330,8 @@ static void ApplySpecialPlayer(TREE *tree, int i, const char *name) {
       special_book = books_file = f;
     }
   }
-  if (SP_personality_filename[i]) RunLine(tree, "personality load %s\n", SP_personality_filename[i]);
+  if (SP_personality_filename[i])
+    RunLine(tree, "personality load %s\n", SP_personality_filename[i]);
 }
 
 int CmdName(TREE *tree) {
@@ -404,8 +405,10 @@ static int AttachFile(int sp, int is_book, const char *word) {
     snprintf(path, sizeof(path), "%s%s", word, strstr(word, ".cpf") ? "" : ".cpf");
   FILE *f = fopen(path, "r");
   if (!f) {
-    Print(4095, is_book ? "ERROR  book file %s can not be opened\n"
-                        : "ERROR  personality file %s can not be opened\n", path);
+    Print(4095,
+          is_book ? "ERROR  book file %s can not be opened\n"
+                  : "ERROR  personality file %s can not be opened\n",
+          path);
     return 0;
   }
   fclose(f);
@@ -441,7 +444,8 @@ int CmdList(TREE *) {
         Print(128, "%s removed from %s list.\n", word + 1, title);
       }
     } else if (word[0] == '+') {
-      if (InList(list, word + 1) >= 0) Print(128, "Warning: %s is already in %s list.\n", word + 1, title);
+      if (InList(list, word + 1) >= 0)
+        Print(128, "Warning: %s is already in %s list.\n", word + 1, title);
       int i = 0;
       while (i < LIST_SIZE && list[i]) i++;
       if (i == LIST_SIZE) {
@@ -454,7 +458,8 @@ int CmdList(TREE *) {
     } else if (!strcmp(word, "clear")) {
       for (int i = 0; i < LIST_SIZE; i++)
         if (list[i]) FreeSlot(list, i);
-    } else if ((!strcmp(word, "book") || !strcmp(word, "personality")) && sp >= 0 && w + 1 < nargs) {
+    } else if ((!strcmp(word, "book") || !strcmp(word, "personality")) && sp >= 0 &&
+               w + 1 < nargs) {
       if (!AttachFile(sp, word[0] == 'b', args[w + 1])) return 1;
       w++;
     } else {

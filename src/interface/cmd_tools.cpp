@@ -42,8 +42,7 @@ static BITBOARD PinnedMen(const TREE *tree, int wtm) {
   BITBOARD pinned = 0;
   for (; snipers; snipers &= snipers - 1) {
     const BITBOARD between = obstructed[ksq][LowestBit(snipers)] & occ;
-    if (between && !(between & (between - 1)))
-      pinned |= between & p.color[wtm].pieces[occupied];
+    if (between && !(between & (between - 1))) pinned |= between & p.color[wtm].pieces[occupied];
   }
   return pinned;
 }
@@ -61,7 +60,8 @@ static uint64_t CountLegalMoves(TREE *tree, int ply, int wtm) {
   for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++) {
     const int from = From(*mv), to = To(*mv), piece = Piece(*mv);
     const bool en_passant = piece == pawn && Captured(*mv) == pawn && !p.board[to];
-    const bool stays_on_line = !(pinned & set_mask[from]) || directions[ksq][to] == directions[ksq][from];
+    const bool stays_on_line =
+        !(pinned & set_mask[from]) || directions[ksq][to] == directions[ksq][from];
     if (out_of_check && piece != king && !en_passant && stays_on_line) {
       legal++;
       continue;
@@ -82,8 +82,7 @@ static void OptionPerft(TREE *tree, int ply, int depth, int wtm) {
   }
   tree->last[ply] = GenerateCaptures(tree, ply, wtm, tree->last[ply - 1]);
   for (int *mv = tree->last[ply - 1]; mv < tree->last[ply]; mv++)
-    if (Captured(*mv) == king)
-      return;  // the move that led here left its king in check
+    if (Captured(*mv) == king) return;  // the move that led here left its king in check
   tree->last[ply] = GenerateNoncaptures(tree, ply, wtm, tree->last[ply]);
   if (depth == 1) {
     total_moves += CountLegalMoves(tree, ply, wtm);
@@ -116,7 +115,8 @@ int CmdPerft(TREE *tree) {
   OptionPerft(tree, 1, (int)depth, wtm);
   double elapsed = WallSeconds() - start;
   if (perft_list_full) {
-    Print(4095, "ERROR.  perft %ld needs more moves than the move list holds; nothing counted\n", depth);
+    Print(4095, "ERROR.  perft %ld needs more moves than the move list holds; nothing counted\n",
+          depth);
     return 1;
   }
   printf("total moves=%llu  time=%.2f\n", (unsigned long long)total_moves, elapsed);
@@ -126,8 +126,7 @@ int CmdPerft(TREE *tree) {
 
 // Prints the two lines of one perf measurement.
 static void PerfReport(const char *what, long long moves, double seconds) {
-  if (seconds <= 0)
-    seconds = 1e-9;
+  if (seconds <= 0) seconds = 1e-9;
   printf("%s %lld moves, time=%.2f seconds\n", what, moves, seconds);
   printf("%s %lld moves per second\n", what, (long long)(moves / seconds));
 }
@@ -163,16 +162,12 @@ static int EndProgram() {
   // The last score, from White's side, is learned for the book line played.
   if (moves_out_of_book)
     LearnBook(varkel_is_white ? last_search_value : -last_search_value, 0, 0, 1);
-  if (book_file)
-    fclose(book_file);
-  if (books_file)
-    fclose(books_file);
+  if (book_file) fclose(book_file);
+  if (books_file) fclose(books_file);
   book_file = books_file = normal_bs_file = nullptr;
-  if (history_file)
-    fclose(history_file);
+  if (history_file) fclose(history_file);
   history_file = nullptr;
-  if (log_file)
-    fclose(log_file);
+  if (log_file) fclose(log_file);
   log_file = nullptr;
   VarkelExit(0);
 }

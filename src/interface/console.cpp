@@ -44,7 +44,9 @@ void Print(int vb, const char *fmt, ...) {
 
 unsigned int ReadClock() {
   using namespace std::chrono;
-  return (unsigned int)(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() / 10);
+  return (
+      unsigned int)(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() /
+                    10);
 }
 
 void SignalInterrupt(int) {

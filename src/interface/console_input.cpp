@@ -16,8 +16,8 @@
 #include "globals.h"
 #include "interface/console.h"
 
-static int stdin_ended;   // standard input has reached its end
-static int discarding;    // dropping the rest of an overlong line, up to its newline
+static int stdin_ended;         // standard input has reached its end
+static int discarding;          // dropping the rest of an overlong line, up to its newline
 static int last_from_terminal;  // the line last delivered was typed at a terminal
 static int untrusted_bytes;     // leading bytes of cmd_buffer not typed at a terminal
 static char terminal_line[BUFFER_SIZE];
@@ -30,11 +30,9 @@ static int InputIsTerminal() { return input_stream == stdin && isatty(fileno(std
 // that were not typed at a terminal mark everything up to them as untrusted.
 static void Append(const char *data, int n, int typed) {
   int held = (int)strlen(cmd_buffer);
-  for (int i = 0; i < n; i++)
-    cmd_buffer[held++] = data[i] ? data[i] : ' ';
+  for (int i = 0; i < n; i++) cmd_buffer[held++] = data[i] ? data[i] : ' ';
   cmd_buffer[held] = 0;
-  if (!typed)
-    untrusted_bytes = held;
+  if (!typed) untrusted_bytes = held;
 }
 
 // End of the current input: a file is closed and reading returns to standard
@@ -48,20 +46,16 @@ static void EndOfInput() {
   input_stream = stdin;
   discarding = 0;
   int held = (int)strlen(cmd_buffer);
-  if (held > 0 && cmd_buffer[held - 1] != '\n' && held < BUFFER_SIZE - 1)
-    Append("\n", 1, typed);
+  if (held > 0 && cmd_buffer[held - 1] != '\n' && held < BUFFER_SIZE - 1) Append("\n", 1, typed);
 }
 
 int ReadInput() {
-  if (!input_stream)
-    input_stream = stdin;
+  if (!input_stream) input_stream = stdin;
   int room = BUFFER_SIZE - 1 - (int)strlen(cmd_buffer);
-  if (room <= 0)
-    return 1;
+  if (room <= 0) return 1;
   char local[BUFFER_SIZE];
   ssize_t bytes;
-  do
-    bytes = read(fileno(input_stream), local, (size_t)room);
+  do bytes = read(fileno(input_stream), local, (size_t)room);
   while (bytes < 0 && errno == EINTR);
   if (bytes < 0) {
     Print(4095, "ERROR!  input I/O stream is unreadable, exiting.\n");
@@ -75,8 +69,7 @@ int ReadInput() {
   int n = (int)bytes;
   if (discarding) {
     const char *nl = (const char *)memchr(local, '\n', (size_t)n);
-    if (!nl)
-      return 1;
+    if (!nl) return 1;
     discarding = 0;
     n -= (int)(nl + 1 - local);
     start = nl + 1;
@@ -107,26 +100,22 @@ int Read(int wait, char *line) {
       continue;
     }
     if (!wait) {
-      if (!CheckInput())
-        return 0;
+      if (!CheckInput()) return 0;
       int got = ReadInput();
       if (!HasNewline()) {
         // The end of standard input stops a search that has no time limit;
         // the main loop then reads the end and runs the end command.
-        if (!got && stdin_ended && (pondering || analyze_mode))
-          abort_search = 1;
+        if (!got && stdin_ended && (pondering || analyze_mode)) abort_search = 1;
         return 0;
       }
       break;
     }
-    if (!ReadInput() && !HasNewline())
-      return -1;
+    if (!ReadInput() && !HasNewline()) return -1;
   }
   char *nl = strchr(cmd_buffer, '\n');
   *nl = 0;
   char *cr = strchr(cmd_buffer, '\r');
-  if (cr)
-    *cr = ' ';
+  if (cr) *cr = ' ';
   strcpy(line, cmd_buffer);
   int consumed = (int)(nl + 1 - cmd_buffer);
   memmove(cmd_buffer, nl + 1, strlen(nl + 1) + 1);
@@ -140,8 +129,7 @@ int Read(int wait, char *line) {
 }
 
 int LineFromTerminal(const char *line) {
-  if (!last_from_terminal || strcmp(line, terminal_line))
-    return 0;
+  if (!last_from_terminal || strcmp(line, terminal_line)) return 0;
   terminal_line[0] = 0;  // a line is accepted once
   return 1;
 }
@@ -151,14 +139,12 @@ int InputEnded() { return stdin_ended && input_stream == stdin && !HasNewline();
 int ReadParse(const char *text, char *words[], const char *delimiters) {
   static char scratch[BUFFER_SIZE];
   snprintf(scratch, sizeof(scratch), "%s", text);
-  for (int i = 0; i < MAX_ARGS; i++)
-    words[i][0] = 0;
+  for (int i = 0; i < MAX_ARGS; i++) words[i][0] = 0;
   int count = 0;
   char *p = scratch;
   while (count < MAX_ARGS) {
     p += strspn(p, delimiters);
-    if (!*p)
-      break;
+    if (!*p) break;
     size_t length = strcspn(p, delimiters);
     size_t kept = length < (size_t)ARG_SIZE - 1 ? length : (size_t)ARG_SIZE - 1;
     memcpy(words[count], p, kept);
@@ -171,7 +157,9 @@ int ReadParse(const char *text, char *words[], const char *delimiters) {
 
 // A console script (a pipe or a file outside the protocols): its lines are
 // all queued at once, not typed when the engine is ready for them.
-static int InputFromScript() { return !xboard && !ics && input_stream == stdin && !isatty(fileno(stdin)); }
+static int InputFromScript() {
+  return !xboard && !ics && input_stream == stdin && !isatty(fileno(stdin));
+}
 
 static int StdinReadable() {
   fd_set readfds;
@@ -188,23 +176,19 @@ static int StdinReadable() {
 int InputPolled() { return initialized && !batch_mode; }
 
 int CheckInput() {
-  if (!InputPolled())
-    return 0;
+  if (!InputPolled()) return 0;
   if (InputFromScript() && thinking && !pondering && !analyze_mode) {
     // While the engine thinks on its own move a script's queued lines wait
     // for the main loop; only the script's end stops the search.
-    if (!HasNewline() && !stdin_ended && StdinReadable())
-      ReadInput();
+    if (!HasNewline() && !stdin_ended && StdinReadable()) ReadInput();
     return InputEnded();
   }
-  if (HasNewline() || stdin_ended)
-    return 1;
+  if (HasNewline() || stdin_ended) return 1;
   return StdinReadable();
 }
 
 int StrCnt(const char *string, char testchar) {
   int count = 0;
-  for (; *string; string++)
-    count += *string == testchar;
+  for (; *string; string++) count += *string == testchar;
   return count;
 }

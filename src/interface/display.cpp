@@ -63,12 +63,15 @@ static char *FormatEvaluation(char *out, size_t size, int value, int wtm, int na
   if (magnitude <= MATE - 301)
     snprintf(out, size, narrow ? "%+.2f" : "%7.2f", v / 100.0);
   else if (magnitude > MATE)
-    snprintf(out, size, "%s", v >= 0 ? (narrow ? "+infnty" : " +infnty") : (narrow ? "-infnty" : " -infnty"));
+    snprintf(out, size, "%s",
+             v >= 0 ? (narrow ? "+infnty" : " +infnty") : (narrow ? "-infnty" : " -infnty"));
   else if (value == MATE - 2 || value == -(MATE - 1))
-    snprintf(out, size, "%s", v > 0 ? (narrow ? "Mate" : "   Mate") : (narrow ? "-Mate" : "  -Mate"));
+    snprintf(out, size, "%s",
+             v > 0 ? (narrow ? "Mate" : "   Mate") : (narrow ? "-Mate" : "  -Mate"));
   else {
     int n = (MATE - magnitude) / 2;
-    snprintf(out, size, v > 0 ? (narrow ? "Mat%.2d" : "  Mat%.2d") : (narrow ? "-Mat%.2d" : " -Mat%.2d"), n);
+    snprintf(out, size,
+             v > 0 ? (narrow ? "Mat%.2d" : "  Mat%.2d") : (narrow ? "-Mat%.2d" : " -Mat%.2d"), n);
   }
   return out;
 }
@@ -84,8 +87,8 @@ char *DisplayEvaluationKibitz(int value, int wtm) {
 }
 
 void DisplayChessMove(const char *title, int move) {
-  Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", title, Piece(move), From(move),
-        To(move), Captured(move), Promote(move));
+  Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", title, Piece(move),
+        From(move), To(move), Captured(move), Promote(move));
 }
 
 void DisplayChessBoard(FILE *display_file, POSITION pos) {
@@ -97,11 +100,9 @@ void DisplayChessBoard(FILE *display_file, POSITION pos) {
     fprintf(display_file, "   %2d  ", rank + 1);
     for (int file = FILEA; file <= FILEH; file++) {
       int code = pos.board[Square(rank, file)];
-      if (code < -6 || code > 6)
-        code = 0;
+      if (code < -6 || code > 6) code = 0;
       const char *cell = cells[code + 6];
-      if (code == 0 && (rank & 1) == (file & 1))
-        cell = " . ";
+      if (code == 0 && (rank & 1) == (file & 1)) cell = " . ";
       fprintf(display_file, "|%s", cell);
     }
     fprintf(display_file, "|\n%s", rule);
@@ -138,8 +139,7 @@ void DisplayArray(const int *array, int size) {
   if (size < 0) {
     for (int rank = RANK8; rank >= RANK1; rank--) {
       printf("    ");
-      for (int file = FILEA; file <= FILEH; file++)
-        printf("%3d ", array[Square(rank, file)]);
+      for (int file = FILEA; file <= FILEH; file++) printf("%3d ", array[Square(rank, file)]);
       printf(" | %d\n", rank + 1);
     }
     printf("    ---------------------------------\n");
@@ -148,11 +148,9 @@ void DisplayArray(const int *array, int size) {
   }
   int per_line = size % 10 == 0 ? 10 : size % 16 == 0 ? 16 : 8;
   for (int i = 0; i < size; i++) {
-    if (i % per_line == 0)
-      printf("    ");
+    if (i % per_line == 0) printf("    ");
     printf("%3d ", array[i]);
-    if (i % per_line == per_line - 1 || i == size - 1)
-      printf("\n");
+    if (i % per_line == per_line - 1 || i == size - 1) printf("\n");
   }
 }
 
@@ -163,11 +161,9 @@ void DisplayArrayX2(const int *array, const int *array2, int size) {
     printf("    ------------- Endgame -----------\n");
     for (int rank = RANK8; rank >= RANK1; rank--) {
       printf("    ");
-      for (int file = FILEA; file <= FILEH; file++)
-        printf("%3d ", array[Square(rank, file)]);
+      for (int file = FILEA; file <= FILEH; file++) printf("%3d ", array[Square(rank, file)]);
       printf("  |  %d  |", rank + 1);
-      for (int file = FILEA; file <= FILEH; file++)
-        printf("%3d ", array2[Square(rank, file)]);
+      for (int file = FILEA; file <= FILEH; file++) printf("%3d ", array2[Square(rank, file)]);
       printf("\n");
     }
     return;
@@ -176,11 +172,9 @@ void DisplayArrayX2(const int *array, const int *array2, int size) {
     int pairs = size == 32 ? 8 : size / 2;
     printf("    ----------- Middlegame -----------   ");
     printf("    ------------- Endgame -----------\n    ");
-    for (int i = 0; i < pairs; i++)
-      printf("%3d ", array[i]);
+    for (int i = 0; i < pairs; i++) printf("%3d ", array[i]);
     printf("      ");
-    for (int i = 0; i < pairs; i++)
-      printf("%3d ", array2[i]);
+    for (int i = 0; i < pairs; i++) printf("%3d ", array2[i]);
     printf("\n");
     return;
   }
@@ -193,12 +187,10 @@ int ParseTime(const char *text) {
   for (; *text; text++) {
     if (*text >= '0' && *text <= '9') {
       value = value * 10 + (*text - '0');
-      if (value > cap)
-        value = cap;
+      if (value > cap) value = cap;
     } else if (*text == ':') {
       acc = acc * 60 + value;
-      if (acc > cap)
-        acc = cap;
+      if (acc > cap) acc = cap;
       value = 0;
     } else
       Print(4095, "illegal character in time, please re-enter\n");

@@ -40,7 +40,8 @@ bool HomeSquaresFull(const TREE *tree) {
 bool StartArrangement(const TREE *tree) {
   static const int back[8] = {rook, knight, bishop, queen, king, bishop, knight, rook};
   for (int file = FILEA; file <= FILEH; file++)
-    if (tree->pos.board[Square(RANK1, file)] != back[file] || tree->pos.board[Square(RANK8, file)] != -back[file])
+    if (tree->pos.board[Square(RANK1, file)] != back[file] ||
+        tree->pos.board[Square(RANK8, file)] != -back[file])
       return false;
   return true;
 }
@@ -51,8 +52,12 @@ void DeriveCastling(TREE *tree) {
   root.castle[white] = root.castle[black] = 0;
   if (HomeSquaresFull(tree) && !StartArrangement(tree)) return;
   const signed char *b = tree->pos.board;
-  if (b[E1] == king) root.castle[white] = static_cast<signed char>((b[A1] == rook ? 2 : 0) | (b[H1] == rook ? 1 : 0));
-  if (b[E8] == -king) root.castle[black] = static_cast<signed char>((b[A8] == -rook ? 2 : 0) | (b[H8] == -rook ? 1 : 0));
+  if (b[E1] == king)
+    root.castle[white] =
+        static_cast<signed char>((b[A1] == rook ? 2 : 0) | (b[H1] == rook ? 1 : 0));
+  if (b[E8] == -king)
+    root.castle[black] =
+        static_cast<signed char>((b[A8] == -rook ? 2 : 0) | (b[H8] == -rook ? 1 : 0));
 }
 
 }  // namespace

@@ -322,7 +322,8 @@ static void PlayEngineMove(TREE *tree, int value) {
   if (book_move) {
     predicted++;
     moves_out_of_book = 0;
-    if (ponder_move) snprintf(book_hint, sizeof(book_hint), "%s", OutputMove(tree, ponder_move, 0, wtm));
+    if (ponder_move)
+      snprintf(book_hint, sizeof(book_hint), "%s", OutputMove(tree, ponder_move, 0, wtm));
   } else {
     moves_out_of_book++;
   }

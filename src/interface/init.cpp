@@ -1,6 +1,5 @@
 // Start-up and initialisation.
 #include "interface/init.h"
-#include "interface/newgame.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -18,13 +17,14 @@
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
-#include "search/hash.h"
-#include "search/movepick.h"
-#include "search/search.h"
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/display.h"
+#include "interface/newgame.h"
 #include "interface/option.h"
+#include "search/hash.h"
+#include "search/movepick.h"
+#include "search/search.h"
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
 constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back
@@ -36,8 +36,7 @@ static int reuse_id;  // the number InitializeGetLogID took back, 0 for none
 // Copies an environment variable into a path text (truncated to fit).
 static void PathFromEnvironment(const char *name, char *path) {
   const char *value = getenv(name);
-  if (value)
-    snprintf(path, PATH_SIZE, "%s", value);
+  if (value) snprintf(path, PATH_SIZE, "%s", value);
 }
 
 // "%s/log.%03d" and "%s/game.%03d" under log_path; 0 when a name does not fit.
@@ -50,10 +49,10 @@ static int ComposeLogNames(int id) {
 // 1 when the log is at most REUSE_LOG_BYTES long and no running engine holds it.
 static int ShortFreeLog(const char *name) {
   int fd = open(name, O_RDWR);
-  if (fd < 0)
-    return 0;
+  if (fd < 0) return 0;
   struct stat st;
-  int ok = fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  int ok =
+      fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES && flock(fd, LOCK_EX | LOCK_NB) == 0;
   close(fd);
   return ok;
 }
@@ -62,11 +61,9 @@ int InitializeGetLogID() {
   if (log_id == 0) {
     int n = 1;
     for (; n < MAX_LOG_SEARCH; n++) {
-      if (!ComposeLogNames(n))
-        break;
+      if (!ComposeLogNames(n)) break;
       FILE *f = fopen(log_filename, "r");
-      if (!f)
-        break;
+      if (!f) break;
       fclose(f);
     }
     log_id = n;
@@ -79,8 +76,7 @@ int InitializeGetLogID() {
 }
 
 static FILE *OpenFresh(const char *name, int reuse, int update) {
-  if (reuse)
-    return fopen(name, update ? "w+" : "w");
+  if (reuse) return fopen(name, update ? "w+" : "w");
   return fopen(name, update ? "wx+" : "wx");
 }
 
@@ -94,8 +90,7 @@ int OpenLogFiles() {
     int reuse = id == reuse_id;
     reuse_id = 0;
     FILE *log = OpenFresh(log_filename, reuse, 0);
-    if (!log && errno == EEXIST)
-      continue;  // another run took this number
+    if (!log && errno == EEXIST) continue;  // another run took this number
     FILE *history = OpenFresh(history_filename, reuse, 1);
     if (!history && errno == EEXIST) {
       if (log) {
@@ -104,8 +99,7 @@ int OpenLogFiles() {
       }
       continue;
     }
-    if (log)
-      flock(fileno(log), LOCK_EX | LOCK_NB);  // marks the log as in use
+    if (log) flock(fileno(log), LOCK_EX | LOCK_NB);  // marks the log as in use
     log_file = log;
     history_file = history;
     return history != nullptr;
@@ -130,28 +124,23 @@ static void OpenBooks() {
   }
   snprintf(name, sizeof(name), "%s/books.bin", book_path);
   books_file = normal_bs_file = fopen(name, "rb");
-  if (!books_file)
-    Print(128, "unable to open book file [%s/books.bin].\n", book_path);
+  if (!books_file) Print(128, "unable to open book file [%s/books.bin].\n", book_path);
   snprintf(name, sizeof(name), "%s/bookc.bin", book_path);
   computer_bs_file = fopen(name, "rb");
-  if (computer_bs_file)
-    Print(128, "found computer opening book file [%s/bookc.bin].\n", book_path);
+  if (computer_bs_file) Print(128, "found computer opening book file [%s/bookc.bin].\n", book_path);
 }
 
 // The last 4 bytes of book.bin are its version, major << 16 | minor, little
 // endian. An older book, or one too short to hold the word, is closed.
 static void CheckBookVersion() {
-  if (!book_file)
-    return;
+  if (!book_file) return;
   unsigned char word[4];
   int ok = fseek(book_file, -4, SEEK_END) == 0 && fread(word, 1, 4, book_file) == 4;
   unsigned version = ok ? word[0] | word[1] << 8 | word[2] << 16 | (unsigned)word[3] << 24 : 0;
-  if (ok && version >= BOOK_MIN_VERSION)
-    return;
+  if (ok && version >= BOOK_MIN_VERSION) return;
   Print(4095, "\nERROR!  book.bin not made by version 20.17 or later\n");
   fclose(book_file);
-  if (books_file)
-    fclose(books_file);
+  if (books_file) fclose(books_file);
   book_file = books_file = normal_bs_file = nullptr;
 }
 
@@ -190,8 +179,7 @@ void Initialize() {
 
 // Runs the line in buffer as a command; names the line when no command takes it.
 static void RunStartupLine(TREE *tree, const char *source) {
-  if (!Option(tree))
-    printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
+  if (!Option(tree)) printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
 }
 
 // Copies a command-line argument into buffer; 0 when it is too long.
@@ -207,16 +195,12 @@ static int ArgumentToBuffer(const char *arg) {
 // ".varkelrc" in the working directory, else in the home directory.
 static FILE *OpenRcFile() {
   FILE *rc = fopen(".varkelrc", "r");
-  if (rc)
-    return rc;
+  if (rc) return rc;
   const char *home = nullptr;
   struct passwd *pw = getpwuid(getuid());
-  if (pw && pw->pw_dir)
-    home = pw->pw_dir;
-  if (!home)
-    home = getenv("HOME");
-  if (!home)
-    return nullptr;
+  if (pw && pw->pw_dir) home = pw->pw_dir;
+  if (!home) home = getenv("HOME");
+  if (!home) return nullptr;
   char name[BUFFER_SIZE];
   snprintf(name, sizeof(name), "%s/.varkelrc", home);
   return fopen(name, "r");
@@ -227,17 +211,13 @@ static FILE *OpenRcFile() {
 // left it (input_stream is standard input again).
 static void RcPass(TREE *tree, int paths) {
   FILE *rc = OpenRcFile();
-  if (!rc)
-    return;
+  if (!rc) return;
   input_stream = rc;
   while (Read(1, buffer) != -1) {
-    if ((strstr(buffer, "path") != nullptr) == (paths != 0))
-      RunStartupLine(tree, "rc-file");
-    if (input_stream == stdin)
-      break;
+    if ((strstr(buffer, "path") != nullptr) == (paths != 0)) RunStartupLine(tree, "rc-file");
+    if (input_stream == stdin) break;
   }
-  if (input_stream != stdin)
-    fclose(input_stream);
+  if (input_stream != stdin) fclose(input_stream);
   input_stream = stdin;
 }
 
@@ -252,8 +232,7 @@ static TREE *AllocateMainTree() {
 }
 
 static void LogBoard(const POSITION *pos) {
-  if (log_file)
-    DisplayChessBoard(log_file, *pos);
+  if (log_file) DisplayChessBoard(log_file, *pos);
 }
 
 static void ShowBoard(FILE *f, const POSITION *pos) { DisplayChessBoard(f, *pos); }
@@ -275,8 +254,7 @@ void StartUp(int argc, char **argv) {
   block[0] = AllocateMainTree();
   TREE *tree = block[0];
   input_stream = stdin;
-  for (int i = 0; i < MAX_ARGS; i++)
-    args[i] = (char *)calloc(ARG_SIZE, 1);
+  for (int i = 0; i < MAX_ARGS; i++) args[i] = (char *)calloc(ARG_SIZE, 1);
   for (int i = 1; i < argc; i++) {
     if ((strstr(argv[i], "path") || strstr(argv[i], "log")) && ArgumentToBuffer(argv[i])) {
       RunStartupLine(tree, "command-line");
@@ -294,13 +272,11 @@ void StartUp(int argc, char **argv) {
   initialized = 1;
   RcPass(tree, 0);
   input_stream = stdin;
-  if (xboard)
-    signal(SIGINT, SIG_IGN);
+  if (xboard) signal(SIGINT, SIG_IGN);
   signal(SIGCHLD, SignalInterrupt);
   int cpus = max_threads < 1 ? 1 : max_threads;
   Print(128, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
-  if (ics)
-    printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
+  if (ics) printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
   fflush(stdout);
   NewGame(1);
   FILE *personality = fopen("varkel.cpf", "r");

@@ -152,40 +152,33 @@ int OptionMatch(const char *command, const char *input) {
 
 static int Accepts(const OPTION_ENTRY &entry) {
   switch (entry.match) {
-    case MATCH_PREFIX:
-      return OptionMatch(entry.name, args[0]);
-    case MATCH_EXACT:
-      return strcmp(entry.name, args[0]) == 0;
-    case MATCH_PREFIX_NOT_ED:
-      return strcmp(args[0], "ed") != 0 && OptionMatch(entry.name, args[0]);
-    case MATCH_CREATE:
-      return nargs > 1 && strcmp(args[1], "create") == 0;
-    case MATCH_FEN:
-      return StrCnt(args[0], '/') >= 4;
+    case MATCH_PREFIX: return OptionMatch(entry.name, args[0]);
+    case MATCH_EXACT: return strcmp(entry.name, args[0]) == 0;
+    case MATCH_PREFIX_NOT_ED: return strcmp(args[0], "ed") != 0 && OptionMatch(entry.name, args[0]);
+    case MATCH_CREATE: return nargs > 1 && strcmp(args[1], "create") == 0;
+    case MATCH_FEN: return StrCnt(args[0], '/') >= 4;
   }
   return 0;
 }
 
 int OptionFind() {
   for (int i = 0; i < option_table_size; i++)
-    if (Accepts(option_table[i]))
-      return i;
+    if (Accepts(option_table[i])) return i;
   return -1;
 }
 
 // The code a command answers, without running, while a search is running.
 static int BusyCode(const OPTION_ENTRY &entry) {
-  if (!thinking && !pondering)
-    return 0;
+  if (!thinking && !pondering) return 0;
   switch (entry.busy) {
-    case BUSY_STOP_2:
-      return 2;
-    case BUSY_STOP_3:
-      return 3;
+    case BUSY_STOP_2: return 2;
+    case BUSY_STOP_3: return 3;
     case BUSY_BOOK:
-      return nargs > 1 && (!strcmp(args[1], "create") || !strcmp(args[1], "off") || !strcmp(args[1], "on")) ? 2 : 0;
-    default:
-      return 0;
+      return nargs > 1 && (!strcmp(args[1], "create") || !strcmp(args[1], "off") ||
+                           !strcmp(args[1], "on"))
+                 ? 2
+                 : 0;
+    default: return 0;
   }
 }
 
@@ -193,41 +186,32 @@ static int BusyCode(const OPTION_ENTRY &entry) {
 // an interactive terminal outside the protocols and between searches: lines
 // from files, the rc file, a front end or a chess server never reach it.
 static int ShellEscape() {
-  if (xboard || ics)
-    return 1;
-  if (thinking || pondering)
-    return 2;
+  if (xboard || ics) return 1;
+  if (thinking || pondering) return 2;
   if (!LineFromTerminal(buffer)) {
     Print(128, "shell escape is only accepted from the console\n");
     return 1;
   }
-  if (system(buffer + 1) < 0)
-    Print(128, "unable to run the shell\n");
+  if (system(buffer + 1) < 0) Print(128, "unable to run the shell\n");
   return 1;
 }
 
 int Option(TREE *tree) {
   nargs = ReadParse(buffer, args, StrCnt(buffer, '/') > 6 ? " \t;=" : " \t;=/");
-  if (nargs == 0 || args[0][0] == '#')
-    return 1;
+  if (nargs == 0 || args[0][0] == '#') return 1;
   if (initialized && epd_command_check && epd_command_check(buffer)) {
-    if (thinking || pondering)
-      return 2;
+    if (thinking || pondering) return 2;
     epd_command(buffer);
     return 1;
   }
-  if (buffer[0] == '!')
-    return ShellEscape();
+  if (buffer[0] == '!') return ShellEscape();
   int index = OptionFind();
-  if (index < 0)
-    return 0;
+  if (index < 0) return 0;
   const OPTION_ENTRY &entry = option_table[index];
   int busy = BusyCode(entry);
-  if (busy)
-    return busy;
+  if (busy) return busy;
   // A file name may hold "/": the words of a command that names a file are
   // split at blanks, tabs, ";" and "=" only.
-  if (entry.path_words)
-    nargs = ReadParse(buffer, args, " \t;=");
+  if (entry.path_words) nargs = ReadParse(buffer, args, " \t;=");
   return entry.handler(tree);
 }

@@ -17,9 +17,13 @@ constexpr uint64_t AGE_MASK = 7ULL << 61;
 constexpr uint64_t MOVE_MASK = 0x1FFFFFULL << 32;
 
 // The key of an entry: the side to move is part of it.
-inline uint64_t EntryKey(const TREE *tree, int wtm) { return wtm ? tree->pos.hash_key : ~tree->pos.hash_key; }
+inline uint64_t EntryKey(const TREE *tree, int wtm) {
+  return wtm ? tree->pos.hash_key : ~tree->pos.hash_key;
+}
 
-inline HASH_ENTRY *Bucket(uint64_t key) { return trans_ref + ((uint32_t)key & (uint32_t)hash_mask); }
+inline HASH_ENTRY *Bucket(uint64_t key) {
+  return trans_ref + ((uint32_t)key & (uint32_t)hash_mask);
+}
 
 inline int AlwaysSlot(uint64_t key) { return (int)((key >> log_hash) & 1); }
 
@@ -64,9 +68,7 @@ inline uint64_t Refresh(TABLE_ENTRY &slot, uint64_t word1, uint64_t key) {
 inline int Cutoff(uint64_t w1, int ply, int *alpha, int beta) {
   int score = ScoreFromTable(Score(w1), ply);
   switch (Type(w1)) {
-    case TT_EXACT:
-      *alpha = score;
-      return Draft(w1) == TB_DRAFT ? TT_EXACT_TB : TT_EXACT;
+    case TT_EXACT: *alpha = score; return Draft(w1) == TB_DRAFT ? TT_EXACT_TB : TT_EXACT;
     case TT_LOWER:
       if (score >= beta) return TT_LOWER;
       break;
@@ -182,7 +184,8 @@ void HashStorePV(TREE *tree, int ply, int wtm) {
 void ClearHashTableScores() {
   if (!trans_ref) return;
   for (uint64_t i = 0; i < hash_table_size; i++) {
-    TABLE_ENTRY *slots[3] = {&trans_ref[i].prefer, &trans_ref[i].always[0], &trans_ref[i].always[1]};
+    TABLE_ENTRY *slots[3] = {&trans_ref[i].prefer, &trans_ref[i].always[0],
+                             &trans_ref[i].always[1]};
     for (TABLE_ENTRY *slot : slots) {
       uint64_t w1 = slot->word1.load(relaxed);
       uint64_t key = w1 ^ slot->word2.load(relaxed);

@@ -10,8 +10,8 @@
 // Probe results.
 enum { TT_MISS = 0, TT_LOWER = 1, TT_UPPER = 2, TT_EXACT = 3, TT_NO_NULL = 4, TT_EXACT_TB = 5 };
 
-constexpr int TB_DRAFT = 256;                      // stored depth of a tablebase score
-constexpr uint64_t EMPTY_WORD1 = 7ULL << 61;       // age 7, nothing else
+constexpr int TB_DRAFT = 256;                 // stored depth of a tablebase score
+constexpr uint64_t EMPTY_WORD1 = 7ULL << 61;  // age 7, nothing else
 constexpr size_t HASH_ENTRY_BYTES = 48;
 
 // Starts loading the bucket of the position now in tree for wtm to move, so

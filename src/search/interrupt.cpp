@@ -72,8 +72,7 @@ bool CommandInput(TREE *tree) {
   int r = option_hook && !leave_analysis ? option_hook(tree) : 0;
   move_number = saved_move_number;
   switch (r) {
-    case 1:
-      return false;
+    case 1: return false;
     case 2:
       if (thinking) {
         Print(128, "command not legal now.\n");
@@ -86,8 +85,7 @@ bool CommandInput(TREE *tree) {
       abort_search = 1;
       input_status = 2;
       return true;
-    default:
-      break;
+    default: break;
   }
   if (analyze_mode) {
     abort_search = 1;

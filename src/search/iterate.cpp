@@ -70,8 +70,8 @@ void SetPollInterval(TREE *tree) {
     }
   }
   if (search_nodes)
-    nodes_between_time_checks =
-        (int)std::min<uint64_t>(search_nodes > tree->nodes_searched ? search_nodes - tree->nodes_searched : 1, 3000000);
+    nodes_between_time_checks = (int)std::min<uint64_t>(
+        search_nodes > tree->nodes_searched ? search_nodes - tree->nodes_searched : 1, 3000000);
   nodes_between_time_checks = std::clamp(nodes_between_time_checks, 1, 3000000);
 }
 
@@ -93,7 +93,8 @@ const char *FailSign(unsigned status, unsigned second, unsigned third, bool plus
 
 void PrintFailHigh(TREE *tree, int wtm, int value) {
   const char *sign = FailSign(root_moves[0].status, ROOT_FAIL_HIGH_2, ROOT_FAIL_HIGH_3, wtm);
-  Print(2, "               %2i   %s     %2s   ", iteration_depth, DisplayTime(end_time - start_time), sign);
+  Print(2, "               %2i   %s     %2s   ", iteration_depth,
+        DisplayTime(end_time - start_time), sign);
   kibitz_text[0] = 0;
   int used = 0;
   if (display_options & 64) {
@@ -113,7 +114,8 @@ void PrintFailHigh(TREE *tree, int wtm, int value) {
 
 void PrintFailLow(TREE *tree, int wtm) {
   const char *sign = FailSign(root_moves[0].status, ROOT_FAIL_LOW_2, ROOT_FAIL_LOW_3, !wtm);
-  Print(4, "               %2i   %s     %2s   ", iteration_depth, DisplayTime(ReadClock() - start_time), sign);
+  Print(4, "               %2i   %s     %2s   ", iteration_depth,
+        DisplayTime(ReadClock() - start_time), sign);
   if (display_options & 64) {
     Print(4, "%d. ", move_number);
     if (!wtm) Print(4, "... ");
@@ -133,7 +135,8 @@ void ReorderRootMoves() {
   uint64_t best_nodes = root_moves[0].nodes;
   if (best_nodes > 1000) {
     for (int i = 0; i < n_root_moves; i++) {
-      if (i < std::min(n_root_moves, 16) && root_moves[i].nodes > best_nodes / 3) root_moves[i].status |= ROOT_BIG_TREE;
+      if (i < std::min(n_root_moves, 16) && root_moves[i].nodes > best_nodes / 3)
+        root_moves[i].status |= ROOT_BIG_TREE;
       if (i > n_root_moves / 4) root_moves[i].status |= ROOT_REDUCIBLE;
     }
   }
@@ -144,9 +147,9 @@ void PrintRootMoveTable(TREE *tree, int wtm) {
   uint64_t total = 0;
   for (int i = 0; i < n_root_moves; i++) {
     const ROOT_MOVE &rm = root_moves[i];
-    Print(128, " %10s  %10llu       %d   %d     %d\n", OutputMove(tree, rm.move, 1, wtm), (unsigned long long)rm.nodes,
-          (rm.status & ROOT_FAIL_HIGH) ? 1 : 0, (rm.status & ROOT_FAIL_LOW) ? 1 : 0,
-          (rm.status & ROOT_REDUCIBLE) ? 1 : 0);
+    Print(128, " %10s  %10llu       %d   %d     %d\n", OutputMove(tree, rm.move, 1, wtm),
+          (unsigned long long)rm.nodes, (rm.status & ROOT_FAIL_HIGH) ? 1 : 0,
+          (rm.status & ROOT_FAIL_LOW) ? 1 : 0, (rm.status & ROOT_REDUCIBLE) ? 1 : 0);
     total += rm.nodes;
   }
   Print(256, "      total  %10llu\n", (unsigned long long)total);
@@ -165,12 +168,12 @@ void PrintStatistics(TREE *tree) {
   Print(16, "qcheck=%s ", DisplayKM(tree->qsearch_check_extensions_done));
   Print(16, "reduce=%s", DisplayKM(tree->reductions_attempted));
   Print(16, "/%s\n", DisplayKM(tree->reductions_done));
-  Print(16, "              predicted=%d  evals=%s  50move=%d", predicted, DisplayKM(tree->evaluations),
-        tree->position[1].rule_50_moves);
+  Print(16, "              predicted=%d  evals=%s  50move=%d", predicted,
+        DisplayKM(tree->evaluations), tree->position[1].rule_50_moves);
   Print(16, "  EGTBprobes=%s", DisplayKM(tree->egtb_probes));
   Print(16, "  hits=%s\n", DisplayKM(tree->egtb_probes_successful));
-  Print(16, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ", parallel_splits, parallel_aborts,
-        max_split_blocks, MAX_BLOCKS - 1);
+  Print(16, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ", parallel_splits,
+        parallel_aborts, max_split_blocks, MAX_BLOCKS - 1);
   Print(16, "elap=%s\n", DisplayTimeKibitz(elapsed_end));
 }
 
@@ -198,7 +201,8 @@ void EndOfSearch(TREE *tree) {
   end_time = ReadClock();
   elapsed_end = ReadClock() - elapsed_start;
   if (elapsed_end > 10) nodes_per_second = tree->nodes_searched * 100 / elapsed_end;
-  if (!tree->egtb_probes) average_nps = average_nps ? (9 * average_nps + nodes_per_second) / 10 : nodes_per_second;
+  if (!tree->egtb_probes)
+    average_nps = average_nps ? (9 * average_nps + nodes_per_second) / 10 : nodes_per_second;
   if (!tree->evaluations) tree->evaluations = 1;
   if (!puzzling && (!abort_search || time_abort)) PrintStatistics(tree);
 }
@@ -228,7 +232,8 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
   TimeSet(search_type);
   // A kept variation lets the search start deeper, never beyond the limits.
   iteration_depth = last_pv.pathd > 1 ? last_pv.pathd + 1 : 1;
-  int depth_limit = search_depth > 0 ? std::min(search_depth, MAX_ITERATION_DEPTH) : MAX_ITERATION_DEPTH;
+  int depth_limit =
+      search_depth > 0 ? std::min(search_depth, MAX_ITERATION_DEPTH) : MAX_ITERATION_DEPTH;
   iteration_depth = std::min(iteration_depth, depth_limit);
   Print(6, "              depth   time  score   variation (%d)\n", iteration_depth);
   time_abort = 0;
@@ -295,9 +300,11 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     ReorderRootMoves();
     if (display_options & 256) PrintRootMoveTable(tree, wtm);
     for (int i = 0; i < n_root_moves; i++) root_moves[i].nodes = 0;
-    nodes_per_second = end_time - start_time > 10 ? tree->nodes_searched * 100 / (end_time - start_time) : 1000000;
+    nodes_per_second =
+        end_time - start_time > 10 ? tree->nodes_searched * 100 / (end_time - start_time) : 1000000;
     if (!abort_search && !time_abort &&
-        (root_print_ok || correct_count >= early_exit || value > MATE_THRESHOLD || tree->pv[0].pathh == 2) &&
+        (root_print_ok || correct_count >= early_exit || value > MATE_THRESHOLD ||
+         tree->pv[0].pathh == 2) &&
         value != NO_MOVE_MATED)
       DisplayPV(tree, 5, wtm, end_time - start_time, value, &tree->pv[0]);
     root_alpha = root_value = value - ASPIRATION;
@@ -312,8 +319,8 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     if (thinking && (int)elapsed >= time_limit) break;
     if (correct_count >= early_exit) break;
     int v;
-    if (iteration_depth > 3 && TbProbeAllowed(tree, 1, EGTBlimit) && tb_use_ok && EGTB_use && !EGTB_search &&
-        EGTBProbe(tree, 1, wtm, &v))
+    if (iteration_depth > 3 && TbProbeAllowed(tree, 1, EGTBlimit) && tb_use_ok && EGTB_use &&
+        !EGTB_search && EGTBProbe(tree, 1, wtm, &v))
       break;
     if (search_nodes && tree->nodes_searched >= search_nodes) break;
     iteration_depth++;
@@ -390,7 +397,7 @@ int Iterate(int wtm, int search_type, int root_list_done) {
     }
 
     if (abort_search) {
-      tree->pv[0] = last_pv;   // stopped while ordering the root list
+      tree->pv[0] = last_pv;  // stopped while ordering the root list
     } else {
       SearchIterations(tree, wtm, search_type, tb_use_ok);
     }

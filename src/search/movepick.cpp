@@ -108,9 +108,7 @@ int NextMove(TREE *tree, int ply, int wtm) {
         }
       }
       return 0;
-    default:
-      Print(4095, "oops!  next_status.phase is bad! [normal %d]\n", status.phase);
-      return 0;
+    default: Print(4095, "oops!  next_status.phase is bad! [normal %d]\n", status.phase); return 0;
   }
 }
 
@@ -154,9 +152,7 @@ int NextEvasion(TREE *tree, int ply, int wtm) {
         }
       }
       return 0;
-    default:
-      printf("oops!  next_status.phase is bad! [evasion %d]\n", status.phase);
-      return 0;
+    default: printf("oops!  next_status.phase is bad! [evasion %d]\n", status.phase); return 0;
   }
 }
 

@@ -163,7 +163,8 @@ void DisplayPV(TREE *tree, int level, int wtm, int time, int value, PATH *pv) {
   }
 }
 
-void Kibitz(int level, int wtm, int depth, int time, int value, uint64_t nodes, int tb_hits, const char *pv) {
+void Kibitz(int level, int wtm, int depth, int time, int value, uint64_t nodes, int tb_hits,
+            const char *pv) {
   unsigned int nps = (unsigned int)(time ? nodes * 100 / (uint64_t)time : nodes);
   if (puzzling) return;
   char prefix[128];
@@ -187,7 +188,8 @@ void Kibitz(int level, int wtm, int depth, int time, int value, uint64_t nodes, 
       break;
     case 2:
       if (k >= 2) {
-        printf("%s%s ply=%d; eval=%s; nps=%s; time=%s; egtb=%d\n", star, prefix, depth, score, rate, when, tb_hits);
+        printf("%s%s ply=%d; eval=%s; nps=%s; time=%s; egtb=%d\n", star, prefix, depth, score, rate,
+               when, tb_hits);
         if (k >= 3) printf("%s%s %s\n", star, prefix, pv);
       }
       break;
@@ -206,14 +208,15 @@ void Kibitz(int level, int wtm, int depth, int time, int value, uint64_t nodes, 
       break;
     case 6:
       if (k >= 6 && nodes > 5000)
-        printf("%s%s d%d+ %s/s %s %s(%s) %s <re-searching>\n", star, prefix, depth, rate, when, wtm ? ">" : "<",
-               score, pv);
+        printf("%s%s d%d+ %s/s %s %s(%s) %s <re-searching>\n", star, prefix, depth, rate, when,
+               wtm ? ">" : "<", score, pv);
       break;
   }
   if (post && level > 1) {
     const char *book_text = strstr(pv, "book");
     const char *shown = book_text && strlen(pv) >= 10 ? pv + 10 : pv;
-    printf("\t%2d  %5d %7d %6llu %s\n", depth, wtm ? value : -value, time, (unsigned long long)nodes, shown);
+    printf("\t%2d  %5d %7d %6llu %s\n", depth, wtm ? value : -value, time,
+           (unsigned long long)nodes, shown);
   }
   fflush(stdout);
 }
@@ -263,7 +266,8 @@ void DisplayTreeState(TREE *tree, int sply, int spos, int maxply) {
       if (tree->siblings[t]) DisplayTreeState(tree->siblings[t], tree->ply + 1, column, maxply);
 }
 
-void Trace(TREE *tree, int ply, int depth, int wtm, int alpha, int beta, const char *name, int phase) {
+void Trace(TREE *tree, int ply, int depth, int wtm, int alpha, int beta, const char *name,
+           int phase) {
   SpinLock(lock_io);
   for (int i = 1; i < ply; i++) printf("  ");
   if (phase == -1) {
@@ -274,7 +278,8 @@ void Trace(TREE *tree, int ply, int depth, int wtm, int alpha, int beta, const c
   } else {
     printf("%d  %s d:%2d [%s,", ply, OutputMove(tree, tree->curmv[ply], ply, wtm), depth,
            DisplayEvaluation(alpha, 1));
-    printf("%s] n:%llu %s(%d)", DisplayEvaluation(beta, 1), (unsigned long long)tree->nodes_searched, name, phase);
+    printf("%s] n:%llu %s(%d)", DisplayEvaluation(beta, 1),
+           (unsigned long long)tree->nodes_searched, name, phase);
     if (max_threads > 1) printf(" (t=%d) ", tree->thread_id);
     printf("\n");
   }

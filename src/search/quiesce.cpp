@@ -60,7 +60,9 @@ inline int StandPat(TREE *tree, int *alpha, int beta, int wtm, int ply) {
   return value;
 }
 
-inline bool InCheck(const TREE *tree, int side) { return Attacked(tree, tree->pos.kingsq[side], !side); }
+inline bool InCheck(const TREE *tree, int side) {
+  return Attacked(tree, tree->pos.kingsq[side], !side);
+}
 
 // Searches one move of the check-aware quiescence ply; false when it was illegal.
 inline bool SearchQuiet(TREE *tree, int move, int alpha, int beta, int wtm, int ply, int *value) {

@@ -22,7 +22,7 @@ constexpr int LAST_PV_BONUS = 2000000;
 // A legal move left unscored because the search was stopped while the list was
 // ordered: it sorts below every scored move, keeping generation order.
 constexpr int UNSCORED = -1000000;
-constexpr int MOVE_FIELDS = 0x1FFFFF;   // piece, from, to, captured, promotion
+constexpr int MOVE_FIELDS = 0x1FFFFF;  // piece, from, to, captured, promotion
 
 bool MoreMaterial(const TREE *tree, int wtm) {
   return wtm ? tree->pos.material_evaluation > 0 : tree->pos.material_evaluation < 0;
@@ -45,8 +45,9 @@ int RootMoveScore(TREE *tree, int move, int wtm, int mating_via_tb) {
     // keeps only the moves of the shortest win
   } else {
     if (!abort_search) score = -Quiesce(tree, -MATE, MATE, !wtm, 2);
-    if (abort_search) score = UNSCORED;   // a stopped quiescence search says nothing
-    if ((move & MOVE_FIELDS) == (last_pv.path[1] & MOVE_FIELDS) && last_pv.pathl >= 1) score += LAST_PV_BONUS;
+    if (abort_search) score = UNSCORED;  // a stopped quiescence search says nothing
+    if ((move & MOVE_FIELDS) == (last_pv.path[1] & MOVE_FIELDS) && last_pv.pathl >= 1)
+      score += LAST_PV_BONUS;
     if (Promote(move) && Promote(move) != queen) score -= 50;
   }
   UnmakeMove(tree, 1, move, wtm);
@@ -58,7 +59,8 @@ int TablebaseWinReachable(TREE *tree, const int *moves, int n, int wtm) {
   for (int i = 0; i < n; i++) {
     MakeMove(tree, 1, moves[i], wtm);
     int t;
-    bool found = TbProbeAllowed(tree, 2, EGTBlimit) && EGTBProbe(tree, 2, !wtm, &t) && t != draw_score[!wtm];
+    bool found =
+        TbProbeAllowed(tree, 2, EGTBlimit) && EGTBProbe(tree, 2, !wtm, &t) && t != draw_score[!wtm];
     UnmakeMove(tree, 1, moves[i], wtm);
     if (found) return 1;
   }
@@ -105,7 +107,7 @@ void RootMoveList(int wtm) {
   n = std::min(n, MAX_ROOT_MOVES);
   if (n > 0 && scores[0] > 1000000) scores[0] -= LAST_PV_BONUS;
   if (n == 1) {
-    easy_move = 1;   // nothing to weigh the only move against
+    easy_move = 1;  // nothing to weigh the only move against
   } else if (n > 1 && scores[0] > scores[1] + 200 && !abort_search) {
     int m = moves[0];
     bool recapture = last_opponent_move && Captured(m) && To(m) == To(last_opponent_move) &&
@@ -143,7 +145,8 @@ int SearchRoot(TREE *tree, int alpha, int beta, int wtm, int depth) {
     uint64_t begin_root_nodes = tree->nodes_searched;
     int r = depth + ext - 1;
     if (first_move) {
-      value = r > 0 ? -Search(tree, -beta, -alpha, !wtm, r, 2, 1) : -QuiesceChecks(tree, -beta, -alpha, !wtm, 2);
+      value = r > 0 ? -Search(tree, -beta, -alpha, !wtm, r, 2, 1)
+                    : -QuiesceChecks(tree, -beta, -alpha, !wtm, 2);
       first_move = false;
     } else {
       value = r > 0 ? -Search(tree, -alpha - 1, -alpha, !wtm, r, 2, 1)
@@ -239,8 +242,10 @@ int NextRootMove(TREE *tree, TREE *mytree, int wtm) {
     rm.status |= ROOT_TAKEN;
     if (tree->nodes_searched > noise_level && (display_options & 32)) {
       SpinLock(lock_io);
-      snprintf(mytree->remaining_moves_text, sizeof(mytree->remaining_moves_text), "%d/%d", i + 1, n_root_moves);
-      snprintf(mytree->root_move_text, sizeof(mytree->root_move_text), "%-8s", OutputMove(mytree, rm.move, 1, wtm));
+      snprintf(mytree->remaining_moves_text, sizeof(mytree->remaining_moves_text), "%d/%d", i + 1,
+               n_root_moves);
+      snprintf(mytree->root_move_text, sizeof(mytree->root_move_text), "%-8s",
+               OutputMove(mytree, rm.move, 1, wtm));
       PrintRootProgress(mytree, wtm);
       fflush(stdout);
       SpinUnlock(lock_io);

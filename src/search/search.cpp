@@ -37,8 +37,8 @@ void BackUpPV(TREE *tree, int ply) {
 }
 
 bool TbProbeAllowed(TREE *tree, int ply, int limit) {
-  return limit > 0 && tree->pos.total_all_pieces <= limit && tree->position[ply].castle[white] <= 0 &&
-         tree->position[ply].castle[black] <= 0;
+  return limit > 0 && tree->pos.total_all_pieces <= limit &&
+         tree->position[ply].castle[white] <= 0 && tree->position[ply].castle[black] <= 0;
 }
 
 int SearchExtensions(TREE *tree, int wtm, int ply, int depth) {
@@ -52,7 +52,9 @@ int SearchExtensions(TREE *tree, int wtm, int ply, int depth) {
   tree->reductions_attempted++;
   int move = tree->curmv[ply];
   if (depth - LMR_depth - 1 < LMR_min_depth || tree->inchk[ply] || CaptureOrPromote(move)) return 0;
-  if (Piece(move) == pawn && !(mask_pawn_passed[wtm][To(move)] & tree->pos.color[!wtm].pieces[pawn])) return 0;
+  if (Piece(move) == pawn &&
+      !(mask_pawn_passed[wtm][To(move)] & tree->pos.color[!wtm].pieces[pawn]))
+    return 0;
   tree->reductions_done++;
   return -LMR_depth;
 }
@@ -93,7 +95,8 @@ bool NullMoveCutoff(TREE *tree, int beta, int wtm, int depth, int ply, int *valu
 
 // True when the window at ply is the root window seen from this ply.
 inline bool OnRootWindow(int alpha, int beta, int ply) {
-  return (ply & 1) ? alpha == root_alpha && beta == root_beta : alpha == -root_beta && beta == -root_alpha;
+  return (ply & 1) ? alpha == root_alpha && beta == root_beta
+                   : alpha == -root_beta && beta == -root_alpha;
 }
 
 inline bool Stopped(const TREE *tree) { return abort_search || tree->stop; }
@@ -125,21 +128,16 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
   }
 
   switch (HashProbe(tree, ply, depth, wtm, &alpha, beta)) {
-    case TT_LOWER:
-      return beta;
-    case TT_UPPER:
-      return alpha;
+    case TT_LOWER: return beta;
+    case TT_UPPER: return alpha;
     case TT_EXACT:
       if (alpha < beta) ClosePV(tree, ply, 1);
       return alpha;
     case TT_EXACT_TB:
       if (alpha < beta) ClosePV(tree, ply, 2);
       return alpha;
-    case TT_NO_NULL:
-      do_null = 0;
-      break;
-    default:
-      break;
+    case TT_NO_NULL: do_null = 0; break;
+    default: break;
   }
 
   if (EGTB_use && ply <= iteration_depth && TbProbeAllowed(tree, ply, EGTB_use) &&
@@ -161,7 +159,8 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
   int o_alpha = alpha;
   int pieces = tree->pos.pieces[wtm][0];
 
-  if (do_null && alpha == beta - 1 && !tree->inchk[ply] && pieces > 0 && (pieces > 9 || depth <= 6)) {
+  if (do_null && alpha == beta - 1 && !tree->inchk[ply] && pieces > 0 &&
+      (pieces > 9 || depth <= 6)) {
     bool cutoff = NullMoveCutoff(tree, beta, wtm, depth, ply, &value);
     if (Stopped(tree)) return 0;
     if (cutoff) {
@@ -203,8 +202,8 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     int ext = SearchExtensions(tree, wtm, ply, depth);
     int change = ext - 1;
     bool fprune = false;
-    if (moves_searched > 0 && ext <= 0 && !tree->inchk[ply] && !tree->inchk[ply + 1] && alpha >= -PRUNE_BOUND &&
-        alpha <= PRUNE_BOUND) {
+    if (moves_searched > 0 && ext <= 0 && !tree->inchk[ply] && !tree->inchk[ply + 1] &&
+        alpha >= -PRUNE_BOUND && alpha <= PRUNE_BOUND) {
       int material = wtm ? tree->pos.material_evaluation : -tree->pos.material_evaluation;
       if (depth == 2 && material + futility_margin <= alpha)
         fprune = true;

@@ -53,8 +53,9 @@ void ComputeTimeLimits(int search_type, bool report) {
   } else {
     int moves_remaining = AtLeastOne(tc_moves_remaining);
     int reserve = OperatorReserve();
-    int simple_average = move_number <= tc_moves ? (tc_time - reserve) / AtLeastOne(tc_moves)
-                                                 : (tc_secondary_time - reserve) / AtLeastOne(tc_secondary_moves);
+    int simple_average = move_number <= tc_moves
+                             ? (tc_time - reserve) / AtLeastOne(tc_moves)
+                             : (tc_secondary_time - reserve) / AtLeastOne(tc_secondary_moves);
     surplus = std::max(usable - simple_average * moves_remaining, 0);
     int average = (usable + moves_remaining * tc_increment) / moves_remaining;
     if (surplus < tc_safety_margin)
@@ -64,20 +65,23 @@ void ComputeTimeLimits(int search_type, bool report) {
   }
   if (tc_increment > 200 && moves_out_of_book <= 1) time_limit = (int)(time_limit * 1.2);
   if (time_limit <= 0) time_limit = 5;
-  absolute_time_limit = std::min({7 * time_limit, time_limit + surplus / 2 + usable / 4, tc_time_remaining / 2});
+  absolute_time_limit =
+      std::min({7 * time_limit, time_limit + surplus / 2 + usable / 4, tc_time_remaining / 2});
   absolute_time_limit = std::max(absolute_time_limit, time_limit);
   if (usage_level) time_limit = (int)(time_limit * (1.0 + usage_level * 0.01));
   if (!ponder) time_limit = 3 * time_limit / 4;
   if (first_nonbook_factor && moves_out_of_book < first_nonbook_span) {
     extra = ((first_nonbook_span - moves_out_of_book + 1) * first_nonbook_factor * time_limit /
-             first_nonbook_span) / 100;
+             first_nonbook_span) /
+            100;
     time_limit += extra;
   }
   if (mode != tournament_mode && !computer_opponent) {
     for (int i = 0; i < 6; i++) {
       if ((float)tc_time_remaining * behind[i] < (float)tc_time_remaining_opponent) {
         time_limit = time_limit / reduce[i];
-        if (report) Print(128, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i], reduce[i]);
+        if (report)
+          Print(128, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i], reduce[i]);
         break;
       }
     }
@@ -128,7 +132,8 @@ bool HardLimitPassed() {
 
 int TimeCheck(TREE *tree, int abort) {
   if (search_nodes && tree->nodes_searched >= search_nodes) return 1;
-  if (n_root_moves == 1 && !booking && !annotate_mode && !pondering && iteration_depth > 4) return 1;
+  if (n_root_moves == 1 && !booking && !annotate_mode && !pondering && iteration_depth > 4)
+    return 1;
   int ndone = RootMovesTaken();
   if (ndone == 1) abort = 1;
   if (iteration_depth <= 2) return 0;

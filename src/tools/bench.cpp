@@ -54,7 +54,8 @@ void Bench(int depth_reduction) {
   const int count = (int)(sizeof(kBenchPositions) / sizeof(kBenchPositions[0]));
   for (int i = 0; i < count; i++) {
     const BENCH_POSITION &position = kBenchPositions[i];
-    const char *words[4] = {position.board, position.side, position.castling ? position.castling : "", ""};
+    const char *words[4] = {position.board, position.side,
+                            position.castling ? position.castling : "", ""};
     SetBoard(tree, position.castling ? 3 : 2, words, 0);
     search_depth = position.depth - depth_reduction > 1 ? position.depth - depth_reduction : 1;
     SearchTestPosition(tree);

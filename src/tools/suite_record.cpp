@@ -32,7 +32,8 @@ bool CastlingFieldOk(const std::string &field) {
 
 bool EnPassantFieldOk(const std::string &field) {
   if (field == "-") return true;
-  return field.size() == 2 && field[0] >= 'a' && field[0] <= 'h' && field[1] >= '1' && field[1] <= '8';
+  return field.size() == 2 && field[0] >= 'a' && field[0] <= 'h' && field[1] >= '1' &&
+         field[1] <= '8';
 }
 
 }  // namespace
@@ -84,13 +85,16 @@ const char *ParseEPDRecord(const char *line, SUITE_RECORD *record) {
     const size_t open = text.find('"', id);
     const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
     if (close != std::string::npos) record->title = text.substr(open + 1, close - open - 1);
-    if (id < operation) position = text.substr(0, id);
-    else if (id < operation_end) operation_end = id;
+    if (id < operation)
+      position = text.substr(0, id);
+    else if (id < operation_end)
+      operation_end = id;
   }
 
   // The operation runs to its ";": "bm" or "am", then the solution words.
   const size_t from = operation + 1;
-  const size_t length = operation_end == std::string::npos ? std::string::npos : operation_end - from;
+  const size_t length =
+      operation_end == std::string::npos ? std::string::npos : operation_end - from;
   std::vector<std::string> words = SplitWords(text.substr(from, length), " \t;");
   record->type = words[0] == "am" ? 1 : 0;
   record->moves.assign(words.begin() + 1, words.end());
@@ -98,7 +102,8 @@ const char *ParseEPDRecord(const char *line, SUITE_RECORD *record) {
   // The position part is data: FEN fields only, nothing else is looked at.
   std::vector<std::string> fen = SplitWords(position, " \t");
   signed char board[64];
-  if (fen.size() < 2 || !ParseFenPlacement(fen[0].c_str(), board)) return "position is not FEN text";
+  if (fen.size() < 2 || !ParseFenPlacement(fen[0].c_str(), board))
+    return "position is not FEN text";
   if (fen[1] != "w" && fen[1] != "b") return "side to move is not w or b";
   if (fen.size() > 2 && !CastlingFieldOk(fen[2])) return "castling field is bad";
   if (fen.size() > 3 && !EnPassantFieldOk(fen[3])) return "en passant field is bad";

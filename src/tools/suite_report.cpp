@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int kTitleWidth = 65;  // title words are written until their length passes this
-constexpr const char *kRule = "======================================================================\n";
+constexpr const char *kRule =
+    "======================================================================\n";
 
 }  // namespace
 
@@ -40,6 +41,7 @@ void SuiteSummary(const SUITE_TOTALS &totals) {
   Print(4095, "percentage wrong..................%12d\n", totals.wrong * 100 / total);
   Print(4095, "total nodes searched..............%12llu\n", (unsigned long long)totals.nodes);
   Print(4095, "average search depth..............%12.1f\n", totals.depth_sum / total);
-  Print(4095, "nodes per second..................%12llu\n", (unsigned long long)(totals.nodes * 100 / time));
+  Print(4095, "nodes per second..................%12llu\n",
+        (unsigned long long)(totals.nodes * 100 / time));
   Print(4095, "total time........................%12s\n", DisplayTime(totals.time));
 }

@@ -81,7 +81,8 @@ void ReadSolutions(TREE *tree, const std::vector<std::string> &words, int type) 
       continue;
     }
     solutions[number_of_solutions++] = move;
-    Print(4095, "%d. %s%s", number_of_solutions, OutputMove(tree, move, 0, wtm), type ? "? " : "  ");
+    Print(4095, "%d. %s%s", number_of_solutions, OutputMove(tree, move, 0, wtm),
+          type ? "? " : "  ");
   }
   Print(4095, "\n");
   if (!ignored.empty())

@@ -18,10 +18,13 @@ TEST(Bits, ScansOfEmptyBoardGive64AndIndexEmptyEntries) {
   EXPECT_EQ(CountBits(~0ULL), 64);
   EXPECT_EQ(set_mask[64], 0u);
   EXPECT_EQ(clear_mask[64], 0u);
-  for (const BITBOARD *ray : {plus1dir, plus7dir, plus8dir, plus9dir, minus1dir, minus7dir, minus8dir, minus9dir})
+  for (const BITBOARD *ray :
+       {plus1dir, plus7dir, plus8dir, plus9dir, minus1dir, minus7dir, minus8dir, minus9dir})
     EXPECT_EQ(ray[64], 0u);
   // A side without a king has kingsq 64: the attack tables read an empty entry.
-  EXPECT_EQ(pawn_attacks[white][64] | pawn_attacks[black][64] | knight_attacks[64] | king_attacks[64], 0u);
+  EXPECT_EQ(
+      pawn_attacks[white][64] | pawn_attacks[black][64] | knight_attacks[64] | king_attacks[64],
+      0u);
   EXPECT_EQ(BishopAttacks(64, ~0ULL) | RookAttacks(64, 0), 0u);
   EXPECT_EQ(lsb_8bit[0], 8);
   EXPECT_EQ(msb_8bit[0], 8);

@@ -59,7 +59,8 @@ inline uint64_t Perft(TREE *tree, int depth, int ply, int side) {
   uint64_t total = 0;
   for (int *m = moves; m < end; m++) {
     MakeMove(tree, ply, *m, side);
-    if (!Attacked(tree, tree->pos.kingsq[side], !side)) total += depth > 1 ? Perft(tree, depth - 1, ply + 1, !side) : 1;
+    if (!Attacked(tree, tree->pos.kingsq[side], !side))
+      total += depth > 1 ? Perft(tree, depth - 1, ply + 1, !side) : 1;
     UnmakeMove(tree, ply, *m, side);
   }
   return total;

@@ -15,8 +15,9 @@ std::string StartPlacement() { return "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKB
 bool IsStartPosition(TREE *tree) {
   TREE *start = new TREE();
   InitializeChessBoard(start);
-  bool same = !memcmp(start->pos.board, tree->pos.board, 64) && start->pos.hash_key == tree->pos.hash_key &&
-              wtm == 1 && tree->position[0].castle[0] == 3 && tree->position[0].castle[1] == 3 &&
+  bool same = !memcmp(start->pos.board, tree->pos.board, 64) &&
+              start->pos.hash_key == tree->pos.hash_key && wtm == 1 &&
+              tree->position[0].castle[0] == 3 && tree->position[0].castle[1] == 3 &&
               tree->position[0].enpassant_target == 0;
   delete start;
   return same;
@@ -33,29 +34,37 @@ TEST(SetBoard, MessagesOfGoodAndBadTexts) {
       {"NNNNNNNN/NN6/8/8/8/8/8/k6K w", ""},
       {"QQQQQQQQ/Q7/8/8/8/8/8/k6K b", ""},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR1 w",
-       Rejected("more than 8 squares on one rank\n", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR1")},
+       Rejected("more than 8 squares on one rank\n",
+                "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR1")},
       {"4k3/8/8/8/8/8/8/4K3 x", Rejected("side to move is bad\n", "4k3/8/8/8/8/8/8/4K3")},
       {"4k3/8/8/8/8/8/8/4K3", Rejected("side to move is bad\n", "4k3/8/8/8/8/8/8/4K3")},
-      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkX -", Rejected("castling status is bad.\n", "r3k2r/8/8/8/8/8/8/R3K2R")},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkX -",
+       Rejected("castling status is bad.\n", "r3k2r/8/8/8/8/8/8/R3K2R")},
       {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq -",
-       Rejected("ERROR-- castling status does not match board position\n", "r3k2r/8/8/8/8/8/8/R3K3")},
+       Rejected("ERROR-- castling status does not match board position\n",
+                "r3k2r/8/8/8/8/8/8/R3K3")},
       // A right needs the king at home too.
       {"4k3/8/8/8/8/8/8/3K3R w K - 0 1",
        Rejected("ERROR-- castling status does not match board position\n", "4k3/8/8/8/8/8/8/3K3R")},
       {"4k3/8/8/8/4pP2/8/8/4K3 b - e4",
-       Rejected("enpassant status is bad (must be on 3rd/6th rank only.\n", "4k3/8/8/8/4pP2/8/8/4K3")},
+       Rejected("enpassant status is bad (must be on 3rd/6th rank only.\n",
+                "4k3/8/8/8/4pP2/8/8/4K3")},
       {"4k3/8/8/8/8/8/8/4K3 w - zz", Rejected("enpassant status is bad.\n", "4k3/8/8/8/8/8/8/4K3")},
       // A sixth-rank target with Black to move would let Black take a phantom pawn.
       {"4k3/5p2/8/4p3/8/8/8/4K3 b - e6 0 1",
-       Rejected("enpassant status is bad (must be on 3rd/6th rank only.\n", "4k3/5p2/8/4p3/8/8/8/4K3")},
+       Rejected("enpassant status is bad (must be on 3rd/6th rank only.\n",
+                "4k3/5p2/8/4p3/8/8/8/4K3")},
       // The target square itself is occupied.
-      {"4k3/8/4p3/3Pp3/8/8/8/4K3 w - e6 0 1", Rejected("enpassant status is bad.\n", "4k3/8/4p3/3Pp3/8/8/8/4K3")},
+      {"4k3/8/4p3/3Pp3/8/8/8/4K3 w - e6 0 1",
+       Rejected("enpassant status is bad.\n", "4k3/8/4p3/3Pp3/8/8/8/4K3")},
       // No pawn stands in front of the target.
-      {"4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1", Rejected("enpassant status is bad.\n", "4k3/8/8/3P4/8/8/8/4K3")},
+      {"4k3/8/8/3P4/8/8/8/4K3 w - e6 0 1",
+       Rejected("enpassant status is bad.\n", "4k3/8/8/3P4/8/8/8/4K3")},
       {"4k3/8/8/8/8/8/8/2K1K3 w - - 0 1",
        Rejected("illegal position, too many white kings\n", "4k3/8/8/8/8/8/8/2K1K3")},
       {"8/8/8/8/8/8/8/4K3 w", Rejected("illegal position, no black king\n", "8/8/8/8/8/8/8/4K3")},
-      {"4k3/8/8/8x/8/8/8/4K3 w", Rejected("illegal position, no white king\n", "4k3/8/8/8x/8/8/8/4K3")},
+      {"4k3/8/8/8x/8/8/8/4K3 w",
+       Rejected("illegal position, no white king\n", "4k3/8/8/8x/8/8/8/4K3")},
       {"P3k3/8/8/8/8/8/8/p3K3 w",
        Rejected("illegal position, white pawns on first/eighth rank(s)\n"
                 "illegal position, black pawns on first/eighth rank(s)\n",
@@ -63,15 +72,19 @@ TEST(SetBoard, MessagesOfGoodAndBadTexts) {
       {"NNNNNNNN/NNN5/8/8/8/8/8/k6K w",
        Rejected("illegal position, too many white knights\n", "NNNNNNNN/NNN5/8/8/8/8/8/k6K")},
       {"QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/k6K w",
-       Rejected("illegal position, too many white queens\nillegal position, too many white pieces\n",
-                "QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/k6K")},
+       Rejected(
+           "illegal position, too many white queens\nillegal position, too many white pieces\n",
+           "QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/k6K")},
       {"PPPPPPPP/8/8/8/8/8/8/k5PK w",
        Rejected("illegal position, too many white pawns\n"
                 "illegal position, white pawns on first/eighth rank(s)\n",
                 "PPPPPPPP/8/8/8/8/8/8/k5PK")},
-      {"4k3/8/8/8/8/8/8/4R1K1 w", Rejected("ERROR side not on move is in check!\n", "4k3/8/8/8/8/8/8/4R1K1")},
+      {"4k3/8/8/8/8/8/8/4R1K1 w",
+       Rejected("ERROR side not on move is in check!\n", "4k3/8/8/8/8/8/8/4R1K1")},
       {"4k3/8/8/8/8/8/8/4R1K1 b", ""},
-      {"", Rejected("side to move is bad\nillegal position, no white king\nillegal position, no black king\n", "")},
+      {"", Rejected("side to move is bad\nillegal position, no white king\nillegal position, no "
+                    "black king\n",
+                    "")},
   };
   TREE *tree = BoardTree();
   for (auto &c : cases) {
@@ -133,7 +146,8 @@ TEST(SetBoard, EnpassantTargetKeptOnlyWhenACaptureExists) {
 TEST(SetBoard, FallsBackToTheGamesStartPosition) {
   TREE *tree = BoardTree();
   snprintf(initial_position, sizeof(initial_position), "%s", "4k3/8/8/8/8/8/8/R3K3 b Q - 0 1");
-  EXPECT_EQ(SetFen("4k3/8/8/8/8/8/8/4K3 x"), Rejected("side to move is bad\n", "4k3/8/8/8/8/8/8/4K3"));
+  EXPECT_EQ(SetFen("4k3/8/8/8/8/8/8/4K3 x"),
+            Rejected("side to move is bad\n", "4k3/8/8/8/8/8/8/4K3"));
   EXPECT_EQ(tree->pos.board[A1], rook);
   EXPECT_EQ(wtm, 0);
   EXPECT_EQ(tree->position[0].castle[white], 2);
@@ -153,7 +167,8 @@ TEST(SetBoard, LongAndHostileWordsAreBounded) {
   EXPECT_NE(SetFen(long_text + " w").find(fallback_tail), std::string::npos);
   EXPECT_TRUE(IsStartPosition(tree));
   std::string digits(300, '9');
-  EXPECT_NE(SetFen(digits + " w " + std::string(400, 'q') + " " + std::string(400, 'e')).find(fallback_tail),
+  EXPECT_NE(SetFen(digits + " w " + std::string(400, 'q') + " " + std::string(400, 'e'))
+                .find(fallback_tail),
             std::string::npos);
   EXPECT_TRUE(IsStartPosition(tree));
 }
@@ -173,8 +188,8 @@ TEST(Keys, StartPositionAndCastlingTerms) {
   ASSERT_EQ(SetFen(StartPlacement() + " w kq -"), "");
   EXPECT_EQ(tree->pos.hash_key, men ^ castle_random[white][0] ^ castle_random[white][1]);
   ASSERT_EQ(SetFen(StartPlacement() + " b -"), "");
-  EXPECT_EQ(tree->pos.hash_key,
-            men ^ castle_random[white][0] ^ castle_random[white][1] ^ castle_random[black][0] ^ castle_random[black][1]);
+  EXPECT_EQ(tree->pos.hash_key, men ^ castle_random[white][0] ^ castle_random[white][1] ^
+                                    castle_random[black][0] ^ castle_random[black][1]);
   // The side to move is not in the key.
   BITBOARD black_key = tree->pos.hash_key, black_pawns = tree->pos.pawn_hash_key;
   ASSERT_EQ(SetFen(StartPlacement() + " w -"), "");

@@ -50,12 +50,16 @@ TEST(PawnMasks, FileSetTables) {
   struct {
     int passed, enemy, value;
   } cases[] = {
-      {Files({FILEA}), Files({FILEC, FILED}), 1}, {Files({FILEA}), Files({FILEB, FILED}), 0},
-      {Files({FILEA, FILEH}), Files({FILED, FILEE}), 2}, {Files({FILEA}), 0, 1},
-      {Files({FILEC, FILED}), 0, 2}, {0, Files({FILEA}), 0},
+      {Files({FILEA}), Files({FILEC, FILED}), 1},
+      {Files({FILEA}), Files({FILEB, FILED}), 0},
+      {Files({FILEA, FILEH}), Files({FILED, FILEE}), 2},
+      {Files({FILEA}), 0, 1},
+      {Files({FILEC, FILED}), 0, 2},
+      {0, Files({FILEA}), 0},
       {Files({FILEH}), Files({FILEA, FILEB}), 1},
   };
-  for (auto &c : cases) EXPECT_EQ(is_outside[c.passed][c.enemy], c.value) << c.passed << " " << c.enemy;
+  for (auto &c : cases)
+    EXPECT_EQ(is_outside[c.passed][c.enemy], c.value) << c.passed << " " << c.enemy;
 }
 
 TEST(PawnMasks, RuleOfTheSquare) {

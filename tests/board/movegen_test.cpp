@@ -34,10 +34,12 @@ TEST(Generators, StartPositionOrder) {
   ASSERT_EQ(SetFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), "");
   EXPECT_TRUE(Generate(GenerateCaptures, white).empty());
   EXPECT_EQ(Texts(Generate(GenerateNoncaptures, white)),
-            "g1h3 g1f3 b1c3 b1a3 h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 c2c3 b2b3 a2a3");
+            "g1h3 g1f3 b1c3 b1a3 h2h4 g2g4 f2f4 e2e4 d2d4 c2c4 b2b4 a2a4 h2h3 g2g3 f2f3 e2e3 d2d3 "
+            "c2c3 b2b3 a2a3");
   ASSERT_EQ(SetFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"), "");
   EXPECT_EQ(Texts(Generate(GenerateNoncaptures, black)),
-            "b8a6 b8c6 g8f6 g8h6 a7a5 b7b5 c7c5 d7d5 e7e5 f7f5 g7g5 h7h5 a7a6 b7b6 c7c6 d7d6 e7e6 f7f6 g7g6 h7h6");
+            "b8a6 b8c6 g8f6 g8h6 a7a5 b7b5 c7c5 d7d5 e7e5 f7f5 g7g5 h7h5 a7a6 b7b6 c7c6 d7d6 e7e6 "
+            "f7f6 g7g6 h7h6");
 }
 
 TEST(Generators, PromotionsSplitBetweenTheTwoGenerators) {
@@ -67,12 +69,12 @@ TEST(Generators, CastlingOnlyWhenFullyLegal) {
     bool king_side, queen_side;
   } cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
-      {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", false, true},    // f1 attacked
-      {"r3k2r/8/8/8/8/8/4r3/R3K2R w KQkq - 0 1", false, false},   // in check
-      {"r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", false, true},     // g1 occupied
-      {"r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", true, true},     // b1 attacked only
-      {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", true, false},     // b1 occupied
-      {"r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", false, false},       // no rights
+      {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", false, true},   // f1 attacked
+      {"r3k2r/8/8/8/8/8/4r3/R3K2R w KQkq - 0 1", false, false},  // in check
+      {"r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", false, true},    // g1 occupied
+      {"r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", true, true},    // b1 attacked only
+      {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", true, false},    // b1 occupied
+      {"r3k2r/8/8/8/8/8/8/R3K2R w kq - 0 1", false, false},      // no rights
   };
   for (auto &c : cases) {
     ASSERT_EQ(SetFen(c.fen), "") << c.fen;
@@ -105,7 +107,8 @@ TEST(Checks, DirectAndDiscoveredChecksWrittenOnce) {
       {"8/8/8/k2P3R/8/8/8/K7 w - - 0 1", "d5d6"},
       {"4k3/8/8/8/4P3/8/8/K3R3 w - - 0 1", ""},
       // No per-ray test on lines: the knight's moves are written although they do not check.
-      {"1N2k3/8/8/8/4B3/8/8/K3R3 w - - 0 1", "e4g6 e4c6 b8d7 b8c6 b8a6 e4h7 e4f5 e4d5 e4b7 e4a8 e4f3 e4g2 e4h1 e4d3 e4c2 e4b1"},
+      {"1N2k3/8/8/8/4B3/8/8/K3R3 w - - 0 1",
+       "e4g6 e4c6 b8d7 b8c6 b8a6 e4h7 e4f5 e4d5 e4b7 e4a8 e4f3 e4g2 e4h1 e4d3 e4c2 e4b1"},
   };
   for (auto &c : cases) {
     ASSERT_EQ(SetFen(c.fen), "") << c.fen;
@@ -127,7 +130,9 @@ TEST(Evasions, KingMovesCapturesAndInterpositions) {
     const char *fen;
     std::vector<std::string> present, absent;
   } cases[] = {
-      {"4r2k/8/8/8/4K3/8/8/8 w - - 0 1", {"e4d3", "e4d4", "e4d5", "e4f3", "e4f4", "e4f5"}, {"e4e3", "e4e5"}},
+      {"4r2k/8/8/8/4K3/8/8/8 w - - 0 1",
+       {"e4d3", "e4d4", "e4d5", "e4f3", "e4f4", "e4f5"},
+       {"e4e3", "e4e5"}},
       {"7k/8/8/3p4/4K3/8/8/8 w - - 0 1", {"e4f3", "e4d5"}, {}},
       {"7k/8/8/4Pp2/4K3/8/8/8 w - f6 0 1", {"e5f6"}, {}},
       {"7k/8/8/b7/4r3/8/3N4/4K3 w - - 0 1", {}, {"d2e4"}},
@@ -203,11 +208,13 @@ TEST(Checks, CoverEveryQuietCheckOfTheGeneratedKinds) {
       if (!check) continue;
       // Is it a direct check?
       MakeMove(tree, 1, m, wtm);
-      BITBOARD attackers = AttacksTo(tree, tree->pos.kingsq[!wtm]) & tree->pos.color[wtm].pieces[occupied];
+      BITBOARD attackers =
+          AttacksTo(tree, tree->pos.kingsq[!wtm]) & tree->pos.color[wtm].pieces[occupied];
       UnmakeMove(tree, 1, m, wtm);
       bool direct = attackers & set_mask[To(m)];
       if (!direct && Piece(m) == queen) continue;
-      EXPECT_NE(std::find(checks.begin(), checks.end(), m), checks.end()) << fen << " " << OutputMoveICS(m);
+      EXPECT_NE(std::find(checks.begin(), checks.end(), m), checks.end())
+          << fen << " " << OutputMoveICS(m);
     }
   }
 }

@@ -150,7 +150,8 @@ TEST(Notation, ReadingForms) {
     snprintf(cut, sizeof(cut), "%s", c.text);
     if (char *mark = strpbrk(cut, "!?")) *mark = 0;
     if (c.message[0] == 'i') expect_message = std::string("Illegal move: ") + cut + "\n";
-    if (c.message[0] == 'a') expect_message = std::string("Illegal move (ambiguous): ") + cut + "\n";
+    if (c.message[0] == 'a')
+      expect_message = std::string("Illegal move (ambiguous): ") + cut + "\n";
     EXPECT_EQ(Ics(r.move), std::string(c.coordinates) == "0" ? "0" : [&] {
       std::string s = c.coordinates;
       if (s.size() == 5) s[4] = (char)toupper(s[4]);

@@ -56,7 +56,8 @@ uint64_t CheckedPerft(TREE *tree, int depth, int ply, int side) {
     POSITION before = tree->pos;
     int rep_before[2] = {tree->rep_index[0], tree->rep_index[1]};
     MakeMove(tree, ply, m, side);
-    if (!Attacked(tree, tree->pos.kingsq[side], !side)) total += CheckedPerft(tree, depth - 1, ply + 1, !side);
+    if (!Attacked(tree, tree->pos.kingsq[side], !side))
+      total += CheckedPerft(tree, depth - 1, ply + 1, !side);
     UnmakeMove(tree, ply, m, side);
     EXPECT_EQ(memcmp(&before, &tree->pos, sizeof(POSITION)), 0) << "move " << OutputMoveICS(m);
     EXPECT_EQ(tree->rep_index[0], rep_before[0]);

@@ -43,16 +43,17 @@ TEST(ValidMove, ScreensRememberedMoves) {
       {"4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", MakeMoveWord(B1, C3, knight), 1},
       {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", MakeMoveWord(B1, C3, knight), 0},  // piece gone
       {"4k3/8/8/8/8/2b5/8/1N2K3 w - - 0 1", MakeMoveWord(B1, C3, knight, bishop), 1},
-      {"4k3/8/8/8/8/2n5/8/1N2K3 w - - 0 1", MakeMoveWord(B1, C3, knight, bishop), 0},  // other victim
+      {"4k3/8/8/8/8/2n5/8/1N2K3 w - - 0 1", MakeMoveWord(B1, C3, knight, bishop),
+       0},  // other victim
       {"4k3/8/8/8/8/8/8/RN2K3 w - - 0 1", MakeMoveWord(A1, A8, rook), 1},
-      {"4k3/8/8/8/p7/8/8/R3K3 w - - 0 1", MakeMoveWord(A1, A8, rook), 0},  // path blocked
-      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", MakeMoveWord(A1, H8, rook), 0},   // not a rook line
+      {"4k3/8/8/8/p7/8/8/R3K3 w - - 0 1", MakeMoveWord(A1, A8, rook), 0},    // path blocked
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", MakeMoveWord(A1, H8, rook), 0},     // not a rook line
       {"4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", MakeMoveWord(B1, B5, knight), 0},  // not a knight move
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MakeMoveWord(E5, D6, pawn, pawn), 1},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", MakeMoveWord(E5, D6, pawn, pawn), 0},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", MakeMoveWord(E2, E4, pawn), 1},
       {"4k3/8/8/8/8/4n3/4P3/4K3 w - - 0 1", MakeMoveWord(E2, E4, pawn), 0},  // passed square taken
-      {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", MakeMoveWord(E4, E6, pawn), 0},    // double step off rank 2
+      {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", MakeMoveWord(E4, E6, pawn), 0},  // double step off rank 2
       // Black's e7-e5 handed to White with a White pawn on e7: a backward move.
       {"3k4/4P3/8/8/8/8/8/4K3 b - - 0 1", 0, 0},
       {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", MakeMoveWord(E4, E3, pawn), 0},
@@ -60,13 +61,14 @@ TEST(ValidMove, ScreensRememberedMoves) {
       {"8/4P3/8/8/8/8/k7/4K3 w - - 0 1", MakeMoveWord(E7, E8, pawn), 0},  // promotion missing
       {"4k3/8/8/8/8/4P3/8/4K3 w - - 0 1", MakeMoveWord(E3, E4, pawn, 0, queen), 0},
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, king), 1},
-      {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", MakeMoveWord(E1, G1, king), 0},         // right gone
-      {"4k3/8/8/8/8/8/8/4KN1R w K - 0 1", MakeMoveWord(E1, G1, king), 0},        // square between taken
-      {"4k3/8/8/8/8/8/6r1/4K2R w K - 0 1", MakeMoveWord(E1, G1, king), 0},       // destination attacked
-      {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", MakeMoveWord(E1, G1, king), 0},       // crossed square attacked
-      {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", MakeMoveWord(E1, G1, king), 0},       // in check
+      {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", MakeMoveWord(E1, G1, king), 0},    // right gone
+      {"4k3/8/8/8/8/8/8/4KN1R w K - 0 1", MakeMoveWord(E1, G1, king), 0},   // square between taken
+      {"4k3/8/8/8/8/8/6r1/4K2R w K - 0 1", MakeMoveWord(E1, G1, king), 0},  // destination attacked
+      {"4k3/8/8/8/8/8/5r2/4K2R w K - 0 1", MakeMoveWord(E1, G1, king),
+       0},  // crossed square attacked
+      {"4k3/8/8/8/8/8/4r3/4K2R w K - 0 1", MakeMoveWord(E1, G1, king), 0},  // in check
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", MakeMoveWord(E1, C1, king), 1},
-      {"3k4/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, C1, king), 0},         // no such right
+      {"3k4/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, C1, king), 0},  // no such right
       {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", MakeMoveWord(E1, G1, king, 0, queen), 0},
       {"8/8/8/8/8/1k6/8/K1N5 b - - 0 1", 0, 0},
   };
@@ -117,7 +119,8 @@ TEST(ValidMove, AcceptsExactlyTheGeneratedMoves) {
       std::sort(generated.begin(), generated.end());
       for (int m : pool) {
         bool expected = std::binary_search(generated.begin(), generated.end(), m);
-        ASSERT_EQ(ValidMove(tree, 1, side, m), (int)expected) << c.fen << " side " << side << " " << OutputMoveICS(m);
+        ASSERT_EQ(ValidMove(tree, 1, side, m), (int)expected)
+            << c.fen << " side " << side << " " << OutputMoveICS(m);
       }
     }
   }
@@ -224,8 +227,8 @@ TEST(MakeMoveRoot, RepetitionListsAndBound) {
   // A thousand reversible moves keep the game part of the lists bounded, and
   // the newest keys are kept.
   ASSERT_EQ(SetFen("4k3/8/8/8/8/8/8/4K1N1 w - - 0 1"), "");
-  const int shuffle[4] = {MakeMoveWord(G1, F3, knight), MakeMoveWord(E8, D8, king), MakeMoveWord(F3, G1, knight),
-                          MakeMoveWord(D8, E8, king)};
+  const int shuffle[4] = {MakeMoveWord(G1, F3, knight), MakeMoveWord(E8, D8, king),
+                          MakeMoveWord(F3, G1, knight), MakeMoveWord(D8, E8, king)};
   for (int i = 0; i < 1000; i++) {
     BITBOARD key = tree->pos.hash_key;
     int side = i % 2 == 0 ? white : black;

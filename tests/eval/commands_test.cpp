@@ -42,7 +42,9 @@ TEST(Commands, ScoreShowsTheTermTableOfTheStartPosition) {
   std::string out = RunVarkel("score\\nquit\\n");
   auto lines = Lines(out);
   size_t first = 0;
-  while (first < lines.size() && lines[first].find("note: scores are for the white side") == std::string::npos) first++;
+  while (first < lines.size() &&
+         lines[first].find("note: scores are for the white side") == std::string::npos)
+    first++;
   ASSERT_LT(first + 12, lines.size()) << out;
   const char *expected[] = {
       "                        +-----------white----------+-----------black----------+",
@@ -59,7 +61,8 @@ TEST(Commands, ScoreShowsTheTermTableOfTheStartPosition) {
     EXPECT_EQ(row.substr(15, 10), "   0.00  |") << row;
     EXPECT_EQ(row.size(), lines[first + 1].size()) << row;
   }
-  EXPECT_EQ(lines[first + 11], "pawn races.....   0.00  +--------------------------+--------------------------+");
+  EXPECT_EQ(lines[first + 11],
+            "pawn races.....   0.00  +--------------------------+--------------------------+");
   EXPECT_EQ(lines[first + 12], "total..........   0.05");
 }
 

@@ -38,7 +38,8 @@ TEST_F(Symmetry, EveryPositionScoresTheSameMirrored) {
     int n = Split(line, words);
     int s[4];
     EXPECT_EQ(EVTestPosition(tree, n, words, s), 1)
-        << line << ": " << s[0] << " " << s[1] << " (flop) " << s[2] << " (flip) " << s[3] << " (flop)";
+        << line << ": " << s[0] << " " << s[1] << " (flop) " << s[2] << " (flip) " << s[3]
+        << " (flop)";
     EXPECT_EQ(PositionErrors(tree, 0, 0), 0) << line;
   }
 }

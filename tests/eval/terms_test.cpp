@@ -68,15 +68,15 @@ TEST_F(Terms, WinningChances) {
     const char *fen;
     int side, expected;
   } cases[] = {
-      {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", white, 0},      // a lone minor
-      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", white, 0},     // two knights
-      {"4k3/8/8/8/8/8/8/3BKB2 w - - 0 1", white, 1},     // two bishops
-      {"4k3/4b3/8/8/8/8/8/3BKB2 w - - 0 1", white, 0},   // two bishops against a bishop
-      {"4k3/4n3/8/8/8/8/8/3BKB2 w - - 0 1", white, 1},   // two bishops against a knight
-      {"4k3/4n3/8/8/8/8/8/3BKN2 w - - 0 1", white, 0},   // bishop and knight against a minor
-      {"4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", white, 1},     // pawns on both rook files
-      {"k7/8/8/8/8/8/P7/2B1K3 w - - 0 1", white, 0},     // a-pawn, wrong bishop, king in the corner
-      {"k7/8/8/8/8/8/P7/1B2K3 w - - 0 1", white, 1},     // a-pawn, bishop of the corner's colour
+      {"4k3/8/8/8/8/8/8/4KB2 w - - 0 1", white, 0},     // a lone minor
+      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", white, 0},    // two knights
+      {"4k3/8/8/8/8/8/8/3BKB2 w - - 0 1", white, 1},    // two bishops
+      {"4k3/4b3/8/8/8/8/8/3BKB2 w - - 0 1", white, 0},  // two bishops against a bishop
+      {"4k3/4n3/8/8/8/8/8/3BKB2 w - - 0 1", white, 1},  // two bishops against a knight
+      {"4k3/4n3/8/8/8/8/8/3BKN2 w - - 0 1", white, 0},  // bishop and knight against a minor
+      {"4k3/8/8/8/8/8/P6P/4K3 w - - 0 1", white, 1},    // pawns on both rook files
+      {"k7/8/8/8/8/8/P7/2B1K3 w - - 0 1", white, 0},    // a-pawn, wrong bishop, king in the corner
+      {"k7/8/8/8/8/8/P7/1B2K3 w - - 0 1", white, 1},    // a-pawn, bishop of the corner's colour
   };
   for (const Case &c : cases) {
     Fen(c.fen);
@@ -89,8 +89,8 @@ TEST_F(Terms, FiftyMoveBlendNeverTurnsTheSign) {
   Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   struct Case {
     int r, expected;
-  } cases[] = {{0, 200}, {80, 200}, {81, 210}, {90, 10 + 11 * 200 / 20}, {100, 20},
-               {101, 20}, {102, 20}, {150, 20}, {255, 20}};
+  } cases[] = {{0, 200},  {80, 200}, {81, 210}, {90, 10 + 11 * 200 / 20}, {100, 20}, {101, 20},
+               {102, 20}, {150, 20}, {255, 20}};
   for (const Case &c : cases) {
     tree->position[1].rule_50_moves = (unsigned char)c.r;
     EXPECT_EQ(EvaluateDraws(tree, 1, 3, 200), c.expected) << "r=" << c.r;
@@ -108,7 +108,8 @@ TEST_F(Terms, OppositeBishopsAndCanWinClamp) {
   Fen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
   struct Case {
     int can_win, in, out;
-  } cases[] = {{0, 300, 4}, {0, -300, 4}, {1, 300, 300}, {1, -300, 4}, {2, 300, 4}, {2, -300, -300}};
+  } cases[] = {{0, 300, 4},  {0, -300, 4}, {1, 300, 300},
+               {1, -300, 4}, {2, 300, 4},  {2, -300, -300}};
   for (const Case &c : cases) EXPECT_EQ(EvaluateDraws(tree, 1, c.can_win, c.in), c.out);
 }
 
@@ -116,7 +117,8 @@ TEST_F(Terms, KingSafetyTableRows) {
   InitializeKingSafety();
   const int row0[16] = {0, 1, 3, 5, 7, 9, 19, 36, 57, 84, 117, 154, 198, 246, 300, 360};
   const int row6[16] = {75, 77, 79, 82, 84, 88, 102, 126, 156, 194, 241, 295, 356, 424, 502, 586};
-  const int row15[16] = {189, 192, 196, 199, 203, 207, 228, 262, 306, 361, 428, 505, 594, 693, 804, 927};
+  const int row15[16] = {189, 192, 196, 199, 203, 207, 228, 262,
+                         306, 361, 428, 505, 594, 693, 804, 927};
   for (int j = 0; j < 16; j++) {
     EXPECT_EQ(king_safety[0][j], row0[j]);
     EXPECT_EQ(king_safety[6][j], row6[j]);
@@ -130,10 +132,12 @@ TEST_F(Terms, KnightOutposts) {
     const char *fen;
     int expected;
   } cases[] = {
-      {"6k1/p6p/8/3N4/4P3/8/8/6K1 w - - 0 1", 24 + 12 + 8 + 4 + 8},  // defended, no minor to trade it
-      {"6k1/p6p/8/3N4/8/8/8/6K1 w - - 0 1", 24 + 12 + 8},            // not defended by a pawn
-      {"6k1/p2b3p/8/3N4/4P3/8/8/6K1 w - - 0 1", 24 + 12 + 8 + 4},    // a light-squared bishop can take it
-      {"6k1/p1p4p/8/3N4/4P3/8/8/6K1 w - - 0 1", 24 + 12},            // a pawn can still chase it
+      {"6k1/p6p/8/3N4/4P3/8/8/6K1 w - - 0 1",
+       24 + 12 + 8 + 4 + 8},                               // defended, no minor to trade it
+      {"6k1/p6p/8/3N4/8/8/8/6K1 w - - 0 1", 24 + 12 + 8},  // not defended by a pawn
+      {"6k1/p2b3p/8/3N4/4P3/8/8/6K1 w - - 0 1",
+       24 + 12 + 8 + 4},                                   // a light-squared bishop can take it
+      {"6k1/p1p4p/8/3N4/4P3/8/8/6K1 w - - 0 1", 24 + 12},  // a pawn can still chase it
   };
   for (const Case &c : cases) {
     Fen(c.fen);
@@ -245,12 +249,12 @@ TEST_F(Terms, PawnRaces) {
     const char *fen;
     int expected;
   } cases[] = {
-      {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", 565},    // runner on the seventh
-      {"7K/8/8/8/8/8/4P3/k7 w - - 0 1", 525},    // runner on the second (double step)
-      {"8/4K3/8/4P3/8/8/8/k7 w - - 0 1", 525},   // king two ranks ahead escorts it
-      {"1K6/P7/3k4/8/8/8/8/8 w - - 0 1", 525},   // a-pawn with the king on b8
-      {"7k/8/8/8/8/8/4p3/K7 b - - 0 1", -565},   // black runner on its seventh
-      {"8/8/8/K7/4P3/3k4/8/8 b - - 0 1", 0},     // the black king catches it
+      {"k7/4P3/8/8/8/8/8/K7 w - - 0 1", 565},   // runner on the seventh
+      {"7K/8/8/8/8/8/4P3/k7 w - - 0 1", 525},   // runner on the second (double step)
+      {"8/4K3/8/4P3/8/8/8/k7 w - - 0 1", 525},  // king two ranks ahead escorts it
+      {"1K6/P7/3k4/8/8/8/8/8 w - - 0 1", 525},  // a-pawn with the king on b8
+      {"7k/8/8/8/8/8/4p3/K7 b - - 0 1", -565},  // black runner on its seventh
+      {"8/8/8/K7/4P3/3k4/8/8 b - - 0 1", 0},    // the black king catches it
       // Kept as the rule stands: the king one rank ahead with "opposition"
       // wins the race although black takes the pawn.
       {"8/8/8/K7/3kP3/8/8/8 w - - 0 1", 525},
@@ -278,14 +282,14 @@ TEST_F(Terms, Drawn) {
     const char *fen;
     int value, expected;
   } cases[] = {
-      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 0, 0},     // a pawn: never
-      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 2},       // bare kings
-      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 5, 0},       // not the draw score
-      {"4kb2/8/8/8/8/8/8/4KN2 w - - 0 1", 0, 2},     // a minor each
-      {"3nkb2/8/8/8/8/8/8/3NKB2 w - - 0 1", 0, 1},   // two minors each
-      {"4kr2/8/8/8/8/8/8/4KR2 w - - 0 1", 0, 0},     // a rook each
-      {"4kn2/8/8/8/8/8/8/4KR2 w - - 0 1", 0, 0},     // rook against knight
-      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", 0, 2},     // two knights against a bare king
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 0, 0},    // a pawn: never
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 0, 2},      // bare kings
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 5, 0},      // not the draw score
+      {"4kb2/8/8/8/8/8/8/4KN2 w - - 0 1", 0, 2},    // a minor each
+      {"3nkb2/8/8/8/8/8/8/3NKB2 w - - 0 1", 0, 1},  // two minors each
+      {"4kr2/8/8/8/8/8/8/4KR2 w - - 0 1", 0, 0},    // a rook each
+      {"4kn2/8/8/8/8/8/8/4KR2 w - - 0 1", 0, 0},    // rook against knight
+      {"4k3/8/8/8/8/8/8/3NKN2 w - - 0 1", 0, 2},    // two knights against a bare king
   };
   for (const Case &c : cases) {
     Fen(c.fen);
@@ -320,11 +324,12 @@ TEST_F(Terms, Development) {
     const char *fen;
     int root, now, expected;
   } cases[] = {
-      {start, 3, 3, -20 - 24},      // not castled yet, two knights at home
-      {start, 3, 0, -60 - 24},      // all rights lost in the search, enemy queen on
-      {start, 3, 1, -30 - 24},      // one right lost
-      {start, 3, -5, -24},          // castled in the search
-      {"rnbqkbnr/pppppppp/8/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1", 3, 3, -12 - 20 - 12},  // thematic
+      {start, 3, 3, -20 - 24},  // not castled yet, two knights at home
+      {start, 3, 0, -60 - 24},  // all rights lost in the search, enemy queen on
+      {start, 3, 1, -30 - 24},  // one right lost
+      {start, 3, -5, -24},      // castled in the search
+      {"rnbqkbnr/pppppppp/8/8/3P4/2N5/PPP1PPPP/R1BQKBNR w KQkq - 0 1", 3, 3,
+       -12 - 20 - 12},  // thematic
   };
   for (const Case &c : cases) {
     Fen(c.fen);

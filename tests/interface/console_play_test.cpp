@@ -34,11 +34,13 @@ class Terminal {
     }
     close(fd_);
     std::string rm = "rm -rf '" + dir_ + "'";
-    if (system(rm.c_str())) {}
+    if (system(rm.c_str())) {
+    }
   }
   void Type(const std::string &line) {
     std::string text = line + "\r";
-    if (write(fd_, text.data(), text.size()) < 0) {}
+    if (write(fd_, text.data(), text.size()) < 0) {
+    }
   }
   // Waits until the screen text since the last match matches pattern.
   std::smatch WaitFor(const std::string &pattern, double seconds = 20) {
@@ -53,7 +55,8 @@ class Terminal {
         std::regex_search(rest_, m, re);
         return m;
       }
-      auto left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+      auto left =
+          std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
       if (left <= 0) return m;
       pollfd p{fd_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left * 1000) + 1) > 0) {

@@ -1,4 +1,6 @@
 // Console input, the tokenizer and Print with its mask and log copy.
+#include "interface/console.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "globals.h"
-#include "interface/console.h"
 
 namespace {
 
@@ -16,16 +17,14 @@ class Console : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (int i = 0; i < MAX_ARGS; i++)
-      if (!args[i])
-        args[i] = new char[ARG_SIZE]();
+      if (!args[i]) args[i] = new char[ARG_SIZE]();
   }
   void SetUp() override {
     input_stream = stdin;
     ReadClear();
   }
   void TearDown() override {
-    if (input_stream && input_stream != stdin)
-      fclose(input_stream);
+    if (input_stream && input_stream != stdin) fclose(input_stream);
     input_stream = stdin;
     ReadClear();
   }
@@ -42,8 +41,7 @@ class Console : public ::testing::Test {
     char line[BUFFER_SIZE];
     while (Read(1, line) == 1 && lines.size() < 100) {
       lines.push_back(line);
-      if (input_stream == stdin)
-        break;  // the file has ended on a completed last line
+      if (input_stream == stdin) break;  // the file has ended on a completed last line
     }
     return lines;
   }
@@ -65,8 +63,7 @@ TEST_F(Console, ReadParseSplitsAtRunsOfDelimiters) {
     strcpy(args[5], "stale");
     int n = ReadParse(c.text, args, c.delimiters);
     ASSERT_EQ(n, (int)c.words.size()) << c.text;
-    for (int i = 0; i < n; i++)
-      EXPECT_EQ(args[i], c.words[i]);
+    for (int i = 0; i < n; i++) EXPECT_EQ(args[i], c.words[i]);
     EXPECT_STREQ(args[5], "") << "every word buffer is emptied";
   }
 }
@@ -76,8 +73,7 @@ TEST_F(Console, ReadParseBoundsWordsAndCount) {
   EXPECT_EQ(ReadParse(long_word.c_str(), args, " "), 1);
   EXPECT_EQ(strlen(args[0]), (size_t)ARG_SIZE - 1);
   std::string many;
-  for (int i = 0; i < 600; i++)
-    many += "w ";
+  for (int i = 0; i < 600; i++) many += "w ";
   EXPECT_EQ(ReadParse(many.c_str(), args, " "), MAX_ARGS);
 }
 
@@ -110,20 +106,17 @@ TEST_F(Console, OverlongLineIsDroppedAndNextLineSurvives) {
 
 TEST_F(Console, ManyLinesLongerThanTheBufferArriveWhole) {
   std::string text;
-  for (int i = 0; i < 2000; i++)
-    text += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 2000; i++) text += "line " + std::to_string(i) + "\n";
   Feed(text);
   std::vector<std::string> lines;
   char line[BUFFER_SIZE];
-  while (Read(1, line) == 1)
-    lines.push_back(line);
+  while (Read(1, line) == 1) lines.push_back(line);
   ASSERT_EQ(lines.size(), 2000u);
   EXPECT_EQ(lines[1999], "line 1999");
 }
 
 TEST_F(Console, ReadWithoutWaitOnRedirectedInputReturnsAtOnce) {
-  if (isatty(0))
-    GTEST_SKIP() << "standard input is a terminal";
+  if (isatty(0)) GTEST_SKIP() << "standard input is a terminal";
   // A pipe or a file is polled too; with no complete line there, Read
   // without wait returns at once.
   char line[BUFFER_SIZE];
@@ -148,7 +141,11 @@ TEST_F(Console, PrintMaskAndLogCopy) {
   struct {
     int mask, vb;
     bool shown;
-  } cases[] = {{0, 4095, false}, {1, 4095, true}, {3327 & ~128, 128, false}, {3327, 128, true}, {3327, 256, false}};
+  } cases[] = {{0, 4095, false},
+               {1, 4095, true},
+               {3327 & ~128, 128, false},
+               {3327, 128, true},
+               {3327, 256, false}};
   std::string expected_log;
   for (const auto &c : cases) {
     display_options = c.mask;

@@ -1,4 +1,6 @@
 // The display texts and the clock-text reader.
+#include "interface/display.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "chess.h"
-#include "interface/display.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ TEST(Display, TimesCountsAndSizes) {
       {PrintKM(2500000, 0), "2500K"},
       {PrintKM(999, 0), "  999"},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(c.got, c.expected);
+  for (const auto &c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
 TEST(Display, EvaluationTexts) {
@@ -39,16 +39,11 @@ TEST(Display, EvaluationTexts) {
     int score, wtm;
     const char *wide, *narrow;
   } cases[] = {
-      {32467, 1, " 324.67", "+324.67"},
-      {-150, 1, "  -1.50", "-1.50"},
-      {150, 0, "  -1.50", "-1.50"},
-      {32765, 1, "  Mat01", "Mat01"},
-      {32765, 0, " -Mat01", "-Mat01"},
-      {-32760, 1, " -Mat04", "-Mat04"},
-      {32766, 1, "   Mate", "Mate"},
-      {-32767, 0, "   Mate", "Mate"},
-      {32769, 1, " +infnty", "+infnty"},
-      {-32769, 1, " -infnty", "-infnty"},
+      {32467, 1, " 324.67", "+324.67"},  {-150, 1, "  -1.50", "-1.50"},
+      {150, 0, "  -1.50", "-1.50"},      {32765, 1, "  Mat01", "Mat01"},
+      {32765, 0, " -Mat01", "-Mat01"},   {-32760, 1, " -Mat04", "-Mat04"},
+      {32766, 1, "   Mate", "Mate"},     {-32767, 0, "   Mate", "Mate"},
+      {32769, 1, " +infnty", "+infnty"}, {-32769, 1, " -infnty", "-infnty"},
   };
   for (const auto &c : cases) {
     EXPECT_STREQ(DisplayEvaluation(c.score, c.wtm), c.wide) << c.score << " " << c.wtm;
@@ -62,8 +57,11 @@ TEST(Display, ParseTime) {
     int value;
     bool complains;
   } cases[] = {
-      {"1:30", 90, false},       {"1:2:3", 3723, false}, {"45", 45, false},
-      {"1x5", 15, true},         {"", 0, false},
+      {"1:30", 90, false},
+      {"1:2:3", 3723, false},
+      {"45", 45, false},
+      {"1x5", 15, true},
+      {"", 0, false},
       {"99999999999999999999", INT_MAX, false},  // saturates instead of overflowing
       {"99999999999:99999999999:9", INT_MAX, false},
   };
@@ -71,7 +69,8 @@ TEST(Display, ParseTime) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(ParseTime(c.text), c.value) << c.text;
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("illegal character in time, please re-enter") != std::string::npos, c.complains);
+    EXPECT_EQ(out.find("illegal character in time, please re-enter") != std::string::npos,
+              c.complains);
   }
 }
 
@@ -93,7 +92,8 @@ TEST(Display, ChessBoardPicture) {
   expected += "    7  | . |   | . |   | . |   | . |<Q>|\n" + rule;
   for (int r = 6; r >= 3; r--) {
     expected += "    " + std::to_string(r) + "  ";
-    expected += r % 2 == 0 ? "|   | . |   | . |   | . |   | . |\n" : "| . |   | . |   | . |   | . |   |\n";
+    expected +=
+        r % 2 == 0 ? "|   | . |   | . |   | . |   | . |\n" : "| . |   | . |   | . |   | . |   |\n";
     expected += rule;
   }
   expected += "    2  |   | . |   |-P-|   | . |   | . |\n" + rule;
@@ -108,8 +108,7 @@ TEST(Display, BitBoards) {
   Display2BitBoards(1ull << A1, 1ull << H8);
   std::string out = testing::internal::GetCapturedStdout();
   std::string one = "- - - - - - - X \n";
-  for (int i = 0; i < 6; i++)
-    one += "- - - - - - - - \n";
+  for (int i = 0; i < 6; i++) one += "- - - - - - - - \n";
   one += "X - - - - - - - \n";
   // DisplayBitBoard runs a..h; Display2BitBoards runs h..a within a rank.
   EXPECT_EQ(out.substr(0, one.size()), one);

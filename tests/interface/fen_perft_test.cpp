@@ -25,8 +25,9 @@ TEST(ProgramFen, PerftOfPositionsSetUpByFen) {
     std::string input = std::string(c.line) + "\nperft " + std::to_string(c.depth) + "\nquit\n";
     RUN_RESULT r = RunProgram(dir.path(), input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(std::string("total moves=") + c.count + "  time="), std::string::npos) << c.line << "\n"
-                                                                                              << r.out;
+    EXPECT_NE(r.out.find(std::string("total moves=") + c.count + "  time="), std::string::npos)
+        << c.line << "\n"
+        << r.out;
   }
 }
 

@@ -1,8 +1,8 @@
 // Game control inside the engine: clocks and time controls, take-backs and
 // replay from the game-history file, set-up, passes, the resign and draw
 // policy, and the player lists.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +42,8 @@ class Engine : public ::testing::Environment {
   void TearDown() override {
     if (chdir("/") == 0) {
       std::string rm = "rm -rf '" + dir + "'";
-      if (system(rm.c_str())) {}
+      if (system(rm.c_str())) {
+      }
     }
   }
   std::string dir;
@@ -461,7 +462,8 @@ TEST_F(GameCommands, AdaptiveLevelLeavesTheSearchTimeAlone) {
   testing::internal::CaptureStdout();
   Line("level 1 180 0");  // one move in three hours: a 64-bit product
   std::string out = testing::internal::GetCapturedStdout();
-  adaptive_hash = adaptive_hash_min = adaptive_hash_max = adaptive_hashp_min = adaptive_hashp_max = 0;
+  adaptive_hash = adaptive_hash_min = adaptive_hash_max = adaptive_hashp_min = adaptive_hashp_max =
+      0;
   EXPECT_EQ(time_limit, 12345);
   size_t at = out.find("optimal=");
   ASSERT_NE(at, std::string::npos) << out;

@@ -22,7 +22,8 @@ TEST(MirrorStart, TakeBackReplaysFromTheMirroredBoard) {
     RUN_RESULT r = RunProgram(dir.path(), input);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(std::string("total moves=") + c.count + "  time="), std::string::npos)
-        << c.setup << "\n" << r.out;
+        << c.setup << "\n"
+        << r.out;
     EXPECT_EQ(r.out.find("Illegal move"), std::string::npos) << r.out;
   }
 }

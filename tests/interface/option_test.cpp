@@ -1,5 +1,7 @@
 // The command interpreter frame: word splitting, pre-steps, the resolution
 // of words by the fixed table order, and the busy rule.
+#include "interface/option.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,7 +13,6 @@
 
 #include "globals.h"
 #include "interface/console.h"
-#include "interface/option.h"
 
 namespace {
 
@@ -19,10 +20,8 @@ class Frame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (int i = 0; i < MAX_ARGS; i++)
-      if (!args[i])
-        args[i] = new char[ARG_SIZE]();
-    if (!block[0])
-      block[0] = new TREE();
+      if (!args[i]) args[i] = new char[ARG_SIZE]();
+    if (!block[0]) block[0] = new TREE();
   }
   void TearDown() override { thinking = pondering = xboard = 0; }
   // The name of the entry the line selects ("" for none) and its index.
@@ -30,8 +29,7 @@ class Frame : public ::testing::Test {
     snprintf(buffer, sizeof(buffer), "%s", line);
     nargs = ReadParse(buffer, args, StrCnt(buffer, '/') > 6 ? " \t;=" : " \t;=/");
     int i = OptionFind();
-    if (index)
-      *index = i;
+    if (index) *index = i;
     return i < 0 ? "" : option_table[i].name;
   }
   static int Run(const char *line) {
@@ -56,33 +54,113 @@ TEST_F(Frame, ShortestForms) {
   struct {
     const char *word, *entry;
   } cases[] = {
-      {".", "."},           {"a", "accepted"},     {"ad", "adaptive"},     {"al", "alarm"},
-      {"an", "analyze"},    {"ann", "annotate"},   {"annotateh", "annotateh"}, {"annotatet", "annotatet"},
-      {"ans", "ansi"},      {"b", "batch"},        {"be", "beep"},         {"ben", "bench"},
-      {"bk", "bk"},         {"bo", "bogus"},       {"c", "channel"},       {"ca", "cache"},
-      {"cl", "clock"},      {"co", "computer"},    {"d", "display"},       {"dr", "draw"},
-      {"e", "easy"},        {"ec", "echo"},        {"t", "title"},         {"edi", "edit"},
-      {"eg", "egtb"},       {"en", "end"},         {"q", "quit"},          {"eo", "eot"},
-      {"ev", "evtest"},     {"ex", "exit"},        {"f", "flip"},          {"flo", "flop"},
-      {"fo", "force"},      {"g", "go"},           {"m", "move"},          {"h", "history"},
-      {"ha", "hard"},       {"has", "hash"},       {"hashp", "hashp"},     {"he", "help"},
-      {"i", "ics"},         {"in", "input"},       {"inf", "info"},        {"k", "kibitz"},
-      {"l", "learn"},       {"lev", "level"},      {"li", "linelength"},   {"lis", "list"},
-      {"lo", "load"},       {"log", "log"},        {"s", "smpgroup"},      {"smpm", "smpmin"},
-      {"smpmt", "smpmt"},   {"mt", "mt"},          {"smpn", "smpnice"},    {"smpr", "smproot"},
-      {"mn", "mn"},         {"mod", "mode"},       {"n", "name"},          {"ne", "new"},
-      {"no", "noise"},      {"o", "operator"},     {"ot", "otime"},        {"ou", "output"},
-      {"p", "personality"}, {"logp", "logpath"},   {"boo", "bookpath"},    {"tb", "tbpath"},
-      {"perf", "perf"},     {"perft", "perft"},    {"pg", "pgn"},          {"po", "ponder"},
-      {"r", "random"},      {"rat", "rating"},     {"re", "reset"},        {"rea", "read"},
-      {"reada", "reada"},   {"rej", "rejected"},   {"resi", "resign"},     {"resu", "result"},
-      {"sa", "savegame"},   {"savep", "savepos"},  {"se", "search"},       {"set", "settc"},
-      {"setb", "setboard"}, {"sc", "score"},       {"sd", "sd"},           {"sh", "show"},
-      {"sk", "skill"},      {"sn", "sn"},          {"sp", "speech"},       {"su", "surplus"},
-      {"sw", "swindle"},    {"ta", "tags"},        {"te", "test"},         {"tim", "time"},
-      {"timeb", "timebook"}, {"timel", "timeleft"}, {"tr", "trace"},       {"tt", "tt"},
-      {"u", "usage"},       {"v", "variant"},      {"w", "whisper"},       {"wi", "wild"},
-      {"x", "xboard"},      {"win", "winboard"},   {"?", "?"},
+      {".", "."},
+      {"a", "accepted"},
+      {"ad", "adaptive"},
+      {"al", "alarm"},
+      {"an", "analyze"},
+      {"ann", "annotate"},
+      {"annotateh", "annotateh"},
+      {"annotatet", "annotatet"},
+      {"ans", "ansi"},
+      {"b", "batch"},
+      {"be", "beep"},
+      {"ben", "bench"},
+      {"bk", "bk"},
+      {"bo", "bogus"},
+      {"c", "channel"},
+      {"ca", "cache"},
+      {"cl", "clock"},
+      {"co", "computer"},
+      {"d", "display"},
+      {"dr", "draw"},
+      {"e", "easy"},
+      {"ec", "echo"},
+      {"t", "title"},
+      {"edi", "edit"},
+      {"eg", "egtb"},
+      {"en", "end"},
+      {"q", "quit"},
+      {"eo", "eot"},
+      {"ev", "evtest"},
+      {"ex", "exit"},
+      {"f", "flip"},
+      {"flo", "flop"},
+      {"fo", "force"},
+      {"g", "go"},
+      {"m", "move"},
+      {"h", "history"},
+      {"ha", "hard"},
+      {"has", "hash"},
+      {"hashp", "hashp"},
+      {"he", "help"},
+      {"i", "ics"},
+      {"in", "input"},
+      {"inf", "info"},
+      {"k", "kibitz"},
+      {"l", "learn"},
+      {"lev", "level"},
+      {"li", "linelength"},
+      {"lis", "list"},
+      {"lo", "load"},
+      {"log", "log"},
+      {"s", "smpgroup"},
+      {"smpm", "smpmin"},
+      {"smpmt", "smpmt"},
+      {"mt", "mt"},
+      {"smpn", "smpnice"},
+      {"smpr", "smproot"},
+      {"mn", "mn"},
+      {"mod", "mode"},
+      {"n", "name"},
+      {"ne", "new"},
+      {"no", "noise"},
+      {"o", "operator"},
+      {"ot", "otime"},
+      {"ou", "output"},
+      {"p", "personality"},
+      {"logp", "logpath"},
+      {"boo", "bookpath"},
+      {"tb", "tbpath"},
+      {"perf", "perf"},
+      {"perft", "perft"},
+      {"pg", "pgn"},
+      {"po", "ponder"},
+      {"r", "random"},
+      {"rat", "rating"},
+      {"re", "reset"},
+      {"rea", "read"},
+      {"reada", "reada"},
+      {"rej", "rejected"},
+      {"resi", "resign"},
+      {"resu", "result"},
+      {"sa", "savegame"},
+      {"savep", "savepos"},
+      {"se", "search"},
+      {"set", "settc"},
+      {"setb", "setboard"},
+      {"sc", "score"},
+      {"sd", "sd"},
+      {"sh", "show"},
+      {"sk", "skill"},
+      {"sn", "sn"},
+      {"sp", "speech"},
+      {"su", "surplus"},
+      {"sw", "swindle"},
+      {"ta", "tags"},
+      {"te", "test"},
+      {"tim", "time"},
+      {"timeb", "timebook"},
+      {"timel", "timeleft"},
+      {"tr", "trace"},
+      {"tt", "tt"},
+      {"u", "usage"},
+      {"v", "variant"},
+      {"w", "whisper"},
+      {"wi", "wild"},
+      {"x", "xboard"},
+      {"win", "winboard"},
+      {"?", "?"},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(Resolve(c.word), c.entry) << c.word;
@@ -98,16 +176,33 @@ TEST_F(Frame, ExactAndSpecialEntries) {
   struct {
     const char *line, *entry;
   } cases[] = {
-      {"st", "st"},          {"sta", ""},          {"ed", ""},           {"bl", ""},
-      {"bla", ""},           {"black", "black"},   {"book", "book"},     {"bookw", "bookw"},
-      {"depth 5", "depth"},  {"dep", ""},          {"flag", "flag"},     {"hint", "hint"},
-      {"ping 3", "ping"},    {"post", "post"},     {"nopost", "nopost"}, {"protover 2", "protover"},
-      {"remove", "remove"},  {"scale", "scale"},   {"undo", "undo"},     {"playother", "playother"},
-      {"whi", "whisper"},    {"books create x", "create"}, {"Perft 3", ""},  {"e4", ""},
+      {"st", "st"},
+      {"sta", ""},
+      {"ed", ""},
+      {"bl", ""},
+      {"bla", ""},
+      {"black", "black"},
+      {"book", "book"},
+      {"bookw", "bookw"},
+      {"depth 5", "depth"},
+      {"dep", ""},
+      {"flag", "flag"},
+      {"hint", "hint"},
+      {"ping 3", "ping"},
+      {"post", "post"},
+      {"nopost", "nopost"},
+      {"protover 2", "protover"},
+      {"remove", "remove"},
+      {"scale", "scale"},
+      {"undo", "undo"},
+      {"playother", "playother"},
+      {"whi", "whisper"},
+      {"books create x", "create"},
+      {"Perft 3", ""},
+      {"e4", ""},
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "/"},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(Resolve(c.line), c.entry) << c.line;
+  for (const auto &c : cases) EXPECT_EQ(Resolve(c.line), c.entry) << c.line;
   Resolve("white", &index);
   EXPECT_EQ(index, 13);
   Resolve("whit", &index);
@@ -172,7 +267,9 @@ TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
   ASSERT_GE(slave, 0);
   int saved = dup(0);
   dup2(slave, 0);
-  std::string marker = (std::filesystem::temp_directory_path() / ("varkel-shell-" + std::to_string(getpid()))).string();
+  std::string marker =
+      (std::filesystem::temp_directory_path() / ("varkel-shell-" + std::to_string(getpid())))
+          .string();
   std::string line = "!touch " + marker + "\n";
   ASSERT_EQ(write(master, line.data(), line.size()), (ssize_t)line.size());
   input_stream = stdin;

@@ -31,8 +31,7 @@ std::vector<PERFT_RECORD> ReadRecords(const std::string &path) {
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#')
-      continue;
+    if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     std::string fen, field;
     std::getline(fields, fen, ';');
@@ -40,10 +39,8 @@ std::vector<PERFT_RECORD> ReadRecords(const std::string &path) {
     while (std::getline(fields, field, ';')) {
       int depth = 0;
       unsigned long long count = 0;
-      if (sscanf(field.c_str(), " D%d %llu", &depth, &count) != 2)
-        continue;
-      if (first || count <= LEAF_LIMIT)
-        records.push_back({fen, depth, std::to_string(count)});
+      if (sscanf(field.c_str(), " D%d %llu", &depth, &count) != 2) continue;
+      if (first || count <= LEAF_LIMIT) records.push_back({fen, depth, std::to_string(count)});
       first = false;
     }
   }
@@ -66,7 +63,8 @@ TEST(PerftSpeed, FastLeafCountMatchesPublishedCounts) {
       at = run.out.find("total moves=", at);
       ASSERT_NE(at, std::string::npos) << r.fen;
       at += 12;
-      EXPECT_EQ(run.out.substr(at, run.out.find(' ', at) - at), r.count) << r.fen << " depth " << r.depth;
+      EXPECT_EQ(run.out.substr(at, run.out.find(' ', at) - at), r.count)
+          << r.fen << " depth " << r.depth;
     }
   }
 }

@@ -100,8 +100,7 @@ TEST(Program, RcFileInWorkingDirectory) {
 // A user without a password entry (a container's arbitrary uid) reads the rc
 // file of $HOME.
 TEST(Program, RcFileInHomeWithoutPasswordEntry) {
-  if (getuid() != 0)
-    GTEST_SKIP() << "needs root to run as a uid without a password entry";
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run as a uid without a password entry";
   TempDir dir, home;
   home.Write(".varkelrc", "perft 2\n");
   for (const TempDir *d : {&dir, &home})
@@ -119,8 +118,7 @@ TEST(Program, RcFileInHomeWithoutPasswordEntry) {
 TEST(Program, LogNumbering) {
   {
     TempDir dir;
-    for (const char *n : {"log.001", "log.002", "log.003"})
-      dir.Write(n, std::string(5000, 'x'));
+    for (const char *n : {"log.001", "log.002", "log.003"}) dir.Write(n, std::string(5000, 'x'));
     dir.Write("log.004", std::string(200, 'x'));
     RunProgram(dir.path(), "quit\n");
     EXPECT_NE(dir.Read("log.004").find("Varkel v"), std::string::npos);
@@ -158,7 +156,8 @@ TEST(Program, LogNumbering) {
 // first one's short log while the first is still running.
 TEST(Program, RunningEngineKeepsItsLog) {
   TempDir dir;
-  std::string first = "cd '" + dir.path() + "' && (sleep 1; echo quit) | '" VARKEL_BINARY "' >/dev/null 2>&1 &";
+  std::string first =
+      "cd '" + dir.path() + "' && (sleep 1; echo quit) | '" VARKEL_BINARY "' >/dev/null 2>&1 &";
   ASSERT_EQ(system(first.c_str()), 0);
   for (int i = 0; i < 200 && !(dir.Exists("log.001") && !dir.Read("log.001").empty()); i++)
     usleep(10000);
@@ -186,19 +185,20 @@ TEST(Program, BookVersionTest) {
     TempDir dir;
     dir.Write("book.bin", c.tail);
     RUN_RESULT r = RunProgram(dir.path(), "quit\n");
-    EXPECT_EQ(r.out.find("not made by version 20.17 or later") != std::string::npos, c.rejected) << r.out;
+    EXPECT_EQ(r.out.find("not made by version 20.17 or later") != std::string::npos, c.rejected)
+        << r.out;
   }
 }
 
 TEST(Program, OverlongAndBinaryLinesAreHandled) {
   TempDir dir;
   std::string many_words;
-  for (int i = 0; i < 700; i++)
-    many_words += "w ";
+  for (int i = 0; i < 700; i++) many_words += "w ";
   std::string input = std::string(10000, 'a') + "\nperft 1\n" + std::string("per\0ft 1\n", 9) +
-                      "perft " + std::string(500, '9') + "\n" + many_words + "\n" + std::string(300, '/') +
-                      "\n;;;===\t\t\n#" + std::string(5000, '#') + "\n" + std::string(200, 'K') + "/" +
-                      std::string(200, '8') + "/8/8/8/8/8/8 w KQkq e3\nperft 1\nquit\n";
+                      "perft " + std::string(500, '9') + "\n" + many_words + "\n" +
+                      std::string(300, '/') + "\n;;;===\t\t\n#" + std::string(5000, '#') + "\n" +
+                      std::string(200, 'K') + "/" + std::string(200, '8') +
+                      "/8/8/8/8/8/8 w KQkq e3\nperft 1\nquit\n";
   RUN_RESULT r = RunProgram(dir.path(), input);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("input line longer than 4095 characters ignored"), std::string::npos);

@@ -17,7 +17,8 @@
 
 class EngineProcess {
  public:
-  explicit EngineProcess(std::vector<std::string> arguments = {}, std::vector<std::string> env = {}) {
+  explicit EngineProcess(std::vector<std::string> arguments = {},
+                         std::vector<std::string> env = {}) {
     char dir_template[] = "/tmp/varkel-driver-XXXXXX";
     dir_ = mkdtemp(dir_template);
     int in[2], out[2];
@@ -52,7 +53,8 @@ class EngineProcess {
     }
     close(from_engine_);
     std::string cmd = "rm -rf '" + dir_ + "'";
-    if (system(cmd.c_str())) {}
+    if (system(cmd.c_str())) {
+    }
   }
 
   const std::string &Dir() const { return dir_; }
@@ -60,7 +62,8 @@ class EngineProcess {
 
   void Send(const std::string &line) {
     std::string text = line + "\n";
-    if (write(to_engine_, text.data(), text.size()) < 0) {}
+    if (write(to_engine_, text.data(), text.size()) < 0) {
+    }
   }
 
   // Waits for a line for which match holds; returns it, or "<timeout>".
@@ -83,7 +86,8 @@ class EngineProcess {
   }
   // A line that holds text anywhere (console lines start with a prompt).
   std::string ExpectContaining(const std::string &text, double seconds = 20) {
-    return WaitFor([&](const std::string &l) { return l.find(text) != std::string::npos; }, seconds);
+    return WaitFor([&](const std::string &l) { return l.find(text) != std::string::npos; },
+                   seconds);
   }
   // True when no line with the prefix arrives within seconds.
   bool Quiet(const std::string &prefix, double seconds) {
@@ -109,7 +113,8 @@ class EngineProcess {
       int status;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exited_ = true;
-        while (ReadMore(0.05)) {}
+        while (ReadMore(0.05)) {
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       }
       ReadMore(0.02);

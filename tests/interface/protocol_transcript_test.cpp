@@ -31,7 +31,8 @@ TEST(ProtocolTranscript, HandshakeSendsTheFeatureLinesInOrder) {
       "feature variants=\"normal,nocastle\"",
       "feature done=1",
   };
-  for (const char *line : features) EXPECT_EQ(engine.ExpectPrefix("feature"), line) << engine.Transcript();
+  for (const char *line : features)
+    EXPECT_EQ(engine.ExpectPrefix("feature"), line) << engine.Transcript();
   engine.Send("protover 4");
   EXPECT_EQ(engine.ExpectPrefix("ERROR"), "ERROR, bogus xboard protocol version received.");
   engine.Send("quit");
@@ -180,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "move Rd8#"},
         ResultCase{"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "1-0 {White mates}"},
         // The engine is mated or stalemated: it has no move.
-        ResultCase{"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "0-1 {Black mates}"},
+        ResultCase{"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3",
+                   "0-1 {Black mates}"},
         ResultCase{"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "1/2-1/2 {stalemate}"}));
 
 TEST(ProtocolTranscript, ThreefoldRepetitionIsClaimedWithTheMove) {
@@ -204,7 +206,9 @@ TEST(ProtocolTranscript, RepetitionAfterTheEnginesMoveIsClaimedAfterTheMove) {
   for (const char *m : {"Rc7", "Ka1", "Rc8", "Kb1", "Rc7", "Ka1", "Rc8"}) engine.Send(m);
   engine.Send("sd 3");
   engine.Send("go");
-  EXPECT_EQ(engine.WaitFor([](const std::string &l) { return l.rfind("move ", 0) == 0 || l.rfind("1/2", 0) == 0; }),
+  EXPECT_EQ(engine.WaitFor([](const std::string &l) {
+    return l.rfind("move ", 0) == 0 || l.rfind("1/2", 0) == 0;
+  }),
             "move Kb1")
       << engine.Transcript();
   EXPECT_EQ(engine.ExpectPrefix("1/2-1/2"), "1/2-1/2 {Drawn by 3-fold repetition}");
@@ -220,7 +224,8 @@ TEST(ProtocolTranscript, InsufficientMaterialIsClaimedOnlyWhenNoMateIsPossible) 
   engine.Send("Kxd3");
   engine.Send("ping 1");
   EXPECT_EQ(engine.ExpectPrefix("pong"), "pong 1");
-  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("1/2-1/2"), std::string::npos) << engine.Transcript();
+  for (auto &l : engine.Lines())
+    EXPECT_EQ(l.find("1/2-1/2"), std::string::npos) << engine.Transcript();
   // King and bishop against a lone king: no mate exists.
   engine.Send("setboard 8/8/8/4k3/8/8/3nK3/1B6 w - - 0 1");
   engine.Send("Kxd2");
@@ -267,10 +272,11 @@ TEST(ProtocolTranscript, UndoRemoveAndNewTakeTheGameBack) {
   engine.Send("d5");      // Black's first move again
   engine.Send("new");
   engine.Send("force");
-  engine.Send("Nf3");     // White's first move of a new game
+  engine.Send("Nf3");  // White's first move of a new game
   engine.Send("ping 1");
   EXPECT_EQ(engine.ExpectPrefix("pong"), "pong 1");
-  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
+  for (auto &l : engine.Lines())
+    EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
   EXPECT_EQ(engine.CloseAndWait(), 0);
 }
 
@@ -292,7 +298,8 @@ TEST(ProtocolTranscript, AnalyzeAnswersStatusAndTakesMovesUntilExit) {
   engine.Send("e5");
   engine.Send("ping 2");
   EXPECT_EQ(engine.ExpectPrefix("pong"), "pong 2");
-  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
+  for (auto &l : engine.Lines())
+    EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
   EXPECT_EQ(engine.CloseAndWait(), 0);
 }
 
@@ -363,14 +370,16 @@ TEST(ProtocolTranscript, ConsoleScriptOnAPipeIsReadToItsEnd) {
 TEST(ProtocolTranscript, EditBuildsAPositionSquareBySquare) {
   EngineProcess engine;
   engine.Send("sd 2");
-  for (const char *line : {"edit", "#", "Ke1", "Ra1", "Rh1", "Ke9", "Qxyz1", "c", "Ke8", "a7", "."}) engine.Send(line);
+  for (const char *line : {"edit", "#", "Ke1", "Ra1", "Rh1", "Ke9", "Qxyz1", "c", "Ke8", "a7", "."})
+    engine.Send(line);
   EXPECT_NE(engine.ExpectContaining("unrecognized square e9"), kTimeout) << engine.Transcript();
   EXPECT_NE(engine.ExpectContaining("unrecognized piece Qxyz1"), kTimeout);
   engine.Send("O-O");
   EXPECT_NE(engine.ExpectContaining("Black(1): "), kTimeout) << engine.Transcript();
   engine.Send("quit");
   EXPECT_EQ(engine.Wait(10), 0);
-  for (auto &l : engine.Lines()) EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
+  for (auto &l : engine.Lines())
+    EXPECT_EQ(l.find("Illegal"), std::string::npos) << engine.Transcript();
 }
 
 TEST(ProtocolTranscript, IcsModeAnnouncesMovesWithAStar) {

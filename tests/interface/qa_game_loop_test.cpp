@@ -33,7 +33,8 @@ TEST(GameLoopNoMove, OnlyAPositionWithoutMovesEndsTheGame) {
 // The ICS greeting reaches the server at once, before any input arrives.
 TEST(GameLoopStart, IcsGreetingIsSentWithoutWaitingForInput) {
   EngineProcess engine({"ics"});
-  EXPECT_NE(engine.ExpectContaining("*whisper Hello from Varkel v", 10), "<timeout>") << engine.Transcript();
+  EXPECT_NE(engine.ExpectContaining("*whisper Hello from Varkel v", 10), "<timeout>")
+      << engine.Transcript();
   EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
 }
 

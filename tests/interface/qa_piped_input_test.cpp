@@ -41,7 +41,7 @@ TEST(PipedInput, ScriptFromAFileEndsPromptlyInEveryState) {
     TempDir dir;
     EXPECT_EQ(RunFromFile(dir, c.script, 15), 0) << c.state;
     EXPECT_NE(dir.Read("out.txt").find(c.expected), std::string::npos) << c.state << "\n"
-                                                                        << dir.Read("out.txt");
+                                                                       << dir.Read("out.txt");
   }
 }
 

@@ -33,8 +33,8 @@ class TempDir {
 // program when not empty.
 RUN_RESULT RunProgram(const std::string &dir, const std::string &input,
                       const std::vector<std::string> &arguments = {},
-                      const std::vector<std::string> &env = {}, int timeout_seconds = 60, int uid = -1,
-                      const std::string &binary = "");
+                      const std::vector<std::string> &env = {}, int timeout_seconds = 60,
+                      int uid = -1, const std::string &binary = "");
 
 // Number of times needle occurs in text.
 int Occurrences(const std::string &text, const std::string &needle);

@@ -24,18 +24,20 @@ TEST(TurnHandover, PassDropsTheEnPassantTarget) {
     RUN_RESULT r = RunProgram(dir.path(), input);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(std::string("total moves=") + c.count + "  time="), std::string::npos)
-        << c.fen << "\n" << r.out;
+        << c.fen << "\n"
+        << r.out;
     EXPECT_EQ(r.out.find("is wrong"), std::string::npos) << r.out;
   }
 }
 
 TEST(TurnHandover, SideInCheckCannotPass) {
   TempDir dir;
-  RUN_RESULT r = RunProgram(dir.path(),
-                            "ponder off\nsetboard 6Qk/8/6K1/8/8/8/8/8 b - - 0 1\nwhite\nsd 3\ngo\nquit\n",
-                            {}, {}, 30);
+  RUN_RESULT r = RunProgram(
+      dir.path(), "ponder off\nsetboard 6Qk/8/6K1/8/8/8/8/8 b - - 0 1\nwhite\nsd 3\ngo\nquit\n", {},
+      {}, 30);
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("ERROR side to move is in check, it cannot pass"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ERROR side to move is in check, it cannot pass"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("Kxg8"), std::string::npos) << r.out;
 }
 

@@ -8,9 +8,12 @@
 
 namespace {
 
-const char *const kMiddlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
+const char *const kMiddlegame =
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ - 0 8";
 
-bool SamePosition(const POSITION &a, const POSITION &b) { return memcmp(&a, &b, sizeof(POSITION)) == 0; }
+bool SamePosition(const POSITION &a, const POSITION &b) {
+  return memcmp(&a, &b, sizeof(POSITION)) == 0;
+}
 
 TEST_F(SearchTest, NodeLimitStopsTheSearchAndRestoresThePosition) {
   Fen(kMiddlegame);
@@ -31,20 +34,20 @@ TEST_F(SearchTest, NodeLimitStopsTheSearchAndRestoresThePosition) {
 TEST_F(SearchTest, FixedTimePerMoveIsKept) {
   Fen(kMiddlegame);
   POSITION before = tree->pos;
-  search_time_limit = 200;   // "st 2"
+  search_time_limit = 200;  // "st 2"
   thinking = 1;
   auto start = std::chrono::steady_clock::now();
   IterateTo(0);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   thinking = 0;
   EXPECT_GT(seconds, 1.0);
-  EXPECT_LT(seconds, 4.0);   // the hard limit plus a generous poll interval
+  EXPECT_LT(seconds, 4.0);  // the hard limit plus a generous poll interval
   EXPECT_TRUE(SamePosition(before, tree->pos));
   EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove()));
 }
 
 TEST_F(SearchTest, ASingleLegalMoveStopsTheSearchAtDepthFive) {
-  Fen("7k/8/8/8/8/8/1r6/K7 w - - 0 1");   // Kxb2 is the one legal move
+  Fen("7k/8/8/8/8/8/1r6/K7 w - - 0 1");  // Kxb2 is the one legal move
   ASSERT_EQ(GameOver(white), 0);
   IterateTo(20);
   EXPECT_EQ(n_root_moves, 1);
@@ -54,7 +57,7 @@ TEST_F(SearchTest, ASingleLegalMoveStopsTheSearchAtDepthFive) {
 
 TEST_F(SearchTest, AKeptDraftNeverStartsBeyondTheDepthLimit) {
   Fen(kMiddlegame);
-  last_pv.pathd = 60;   // a stale draft from an earlier search
+  last_pv.pathd = 60;  // a stale draft from an earlier search
   last_pv.pathl = 0;
   int value = IterateTo(3);
   EXPECT_EQ(iteration_depth, 3);
@@ -68,7 +71,7 @@ TEST_F(SearchTest, SearchMoveLimitsTheRootToOneMove) {
   search_move = MakeMoveWord(A2, A3, pawn);
   IterateTo(4);
   EXPECT_EQ(BestMove(), MakeMoveWord(A2, A3, pawn));
-  EXPECT_EQ(search_move, 0);   // cleared by the search
+  EXPECT_EQ(search_move, 0);  // cleared by the search
 }
 
 TEST_F(SearchTest, SameSearchTwiceSearchesTheSameNodes) {

@@ -9,7 +9,8 @@ namespace {
 // Runs the program in a scratch directory with the given input lines.
 std::string RunProgram(const std::string &input) {
   std::string dir = ::testing::TempDir() + "search_commands";
-  std::string command = "mkdir -p " + dir + " && cd " + dir + " && printf '" + input + "' | " VARKEL_BINARY " 2>&1";
+  std::string command =
+      "mkdir -p " + dir + " && cd " + dir + " && printf '" + input + "' | " VARKEL_BINARY " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
   std::string out;
   if (!pipe) return out;
@@ -24,12 +25,9 @@ TEST(SearchCommands, SetTheLimitsAndSayWhatTheySet) {
   struct {
     const char *line, *expected;
   } cases[] = {
-      {"sd 7", "search depth set to 7."},
-      {"st 2.5", "search time set to 2.50."},
-      {"st 2", "search time set to 2.00."},
-      {"sn 50000", "search nodes set to 50000."},
-      {"sd", "usage:  sd <depth>"},
-      {"st", "usage:  st <time>"},
+      {"sd 7", "search depth set to 7."},   {"st 2.5", "search time set to 2.50."},
+      {"st 2", "search time set to 2.00."}, {"sn 50000", "search nodes set to 50000."},
+      {"sd", "usage:  sd <depth>"},         {"st", "usage:  st <time>"},
       {"sn", "usage:  sn <nodes>"},
   };
   for (auto c : cases) {

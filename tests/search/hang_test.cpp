@@ -19,7 +19,7 @@ class HangTest : public SearchTest {
     ASSERT_NE(move, 0);
     EXPECT_TRUE(VerifyMove(tree, 1, wtm, move));
     EXPECT_GE(RootMoveIndex(move), 0);
-    EXPECT_EQ(n_root_moves, legal_moves);   // a cut-short ordering drops no legal move
+    EXPECT_EQ(n_root_moves, legal_moves);  // a cut-short ordering drops no legal move
   }
 };
 
@@ -30,7 +30,7 @@ TEST_F(HangTest, ANodeLimitBeforeTheFirstIterationEndsStillGivesAMove) {
     int legal_moves;
   };
   const Case cases[] = {
-      {kStart, 1, 20}, {kStart, 2, 20}, {kStart, 10, 20}, {kAfterE4, 1, 20},
+      {kStart, 1, 20},    {kStart, 2, 20},         {kStart, 10, 20},           {kAfterE4, 1, 20},
       {kAfterE4, 30, 20}, {kPromotionStorm, 1, 2}, {kPromotionStorm, 5000, 2},
   };
   for (const Case &c : cases) {
@@ -44,13 +44,13 @@ TEST_F(HangTest, ANodeLimitBeforeTheFirstIterationEndsStillGivesAMove) {
 
 TEST_F(HangTest, AnExplodingQuiescenceSearchStopsAtTheHardLimit) {
   Fen(kPromotionStorm);
-  search_time_limit = 100;   // "st 1"
+  search_time_limit = 100;  // "st 1"
   thinking = 1;
   auto start = std::chrono::steady_clock::now();
   IterateTo(0);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   thinking = 0;
-  EXPECT_LT(seconds, 10.0);   // the limit is 1 s; this only catches a runaway
+  EXPECT_LT(seconds, 10.0);  // the limit is 1 s; this only catches a runaway
   ExpectLegalMove(2);
 }
 
@@ -59,7 +59,7 @@ TEST_F(HangTest, AnExplodingQuiescenceSearchStopsAtTheHardLimit) {
 // iteration must still end instead of widening for ever.
 TEST_F(HangTest, AFailHighPastTheWholeWindowEndsTheIteration) {
   Fen("6Qk/8/6K1/8/8/8/8/8 b - - 0 1");
-  wtm = 1;   // White to move while Black's king stands in check
+  wtm = 1;  // White to move while Black's king stands in check
   auto start = std::chrono::steady_clock::now();
   IterateTo(3);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -50,16 +50,16 @@ TEST_F(HashTest, BoundsCutOnlyWhenTheyProveTheWindow) {
   Store(2, 6, TT_LOWER, 100);
   int alpha = 0;
   EXPECT_EQ(Probe(2, 6, &alpha, 100), TT_LOWER);
-  EXPECT_EQ(Probe(2, 6, &alpha, 101), TT_MISS);   // a lower bound below beta
+  EXPECT_EQ(Probe(2, 6, &alpha, 101), TT_MISS);  // a lower bound below beta
   EXPECT_EQ(tree->hash_move[2], MOVE_A);
-  EXPECT_EQ(Probe(2, 7, &alpha, 50), TT_MISS);    // not deep enough
+  EXPECT_EQ(Probe(2, 7, &alpha, 50), TT_MISS);  // not deep enough
   Key(0xABCDEF0000000012ULL);
   Store(2, 6, TT_UPPER, -20, 0);
   alpha = -20;
   EXPECT_EQ(Probe(2, 6, &alpha, -19), TT_UPPER);
   alpha = -30;
-  EXPECT_EQ(Probe(2, 6, &alpha, -10), TT_NO_NULL);   // no cut, but a null move would fail
-  EXPECT_EQ(Probe(2, 20, &alpha, -10), TT_MISS);     // too shallow even for that
+  EXPECT_EQ(Probe(2, 6, &alpha, -10), TT_NO_NULL);  // no cut, but a null move would fail
+  EXPECT_EQ(Probe(2, 20, &alpha, -10), TT_MISS);    // too shallow even for that
 }
 
 TEST_F(HashTest, ExactScoresFromTablebasesAreMarked) {
@@ -67,7 +67,7 @@ TEST_F(HashTest, ExactScoresFromTablebasesAreMarked) {
   Store(3, TB_DRAFT, TT_EXACT, 500, 0);
   int alpha = 0;
   EXPECT_EQ(Probe(3, 40, &alpha, 10), TT_EXACT_TB);
-  EXPECT_EQ(alpha, 500);   // written even outside the window
+  EXPECT_EQ(alpha, 500);  // written even outside the window
 }
 
 TEST_F(HashTest, TheSideToMoveIsPartOfTheKey) {
@@ -102,7 +102,7 @@ TEST_F(HashTest, DeeperEntryOfThisSearchKeepsThePreferredSlot) {
   EXPECT_EQ(Probe(2, 9, &alpha, 100), TT_EXACT);
   EXPECT_EQ(alpha, 10);
   Key(shallow);
-  EXPECT_EQ(Probe(2, 3, &alpha, 100), TT_EXACT);   // found in its always slot
+  EXPECT_EQ(Probe(2, 3, &alpha, 100), TT_EXACT);  // found in its always slot
   EXPECT_EQ(alpha, 20);
   // In the next search the old deep entry yields its preferred slot and moves down.
   transposition_id = 2;
@@ -116,26 +116,27 @@ TEST_F(HashTest, DeeperEntryOfThisSearchKeepsThePreferredSlot) {
 TEST_F(HashTest, AShallowProbeOfThePreferredSlotStillReadsTheAlwaysSlot) {
   uint64_t key = 0x600ULL;
   Key(key);
-  Store(2, 2, TT_LOWER, 300, MOVE_B);   // preferred slot, shallow
+  Store(2, 2, TT_LOWER, 300, MOVE_B);  // preferred slot, shallow
   // A deep entry of the same key written straight into its always slot.
   HASH_ENTRY &bucket = BucketOf(key);
-  uint64_t word1 = (3ULL << 59) | (1ULL << 61) | ((uint64_t)MOVE_A << 32) | (12ULL << 17) | (uint64_t)(250 + 65536);
+  uint64_t word1 = (3ULL << 59) | (1ULL << 61) | ((uint64_t)MOVE_A << 32) | (12ULL << 17) |
+                   (uint64_t)(250 + 65536);
   TABLE_ENTRY &always = bucket.always[(key >> log_hash) & 1];
   always.word1.store(word1);
   always.word2.store(key ^ word1);
   int alpha = 0;
   EXPECT_EQ(Probe(2, 10, &alpha, 400), TT_EXACT);
   EXPECT_EQ(alpha, 250);
-  EXPECT_EQ(tree->hash_move[2], MOVE_B);   // the preferred slot's move wins
+  EXPECT_EQ(tree->hash_move[2], MOVE_B);  // the preferred slot's move wins
 }
 
 TEST_F(HashTest, AnEmptyPreferredSlotDoesNotWipeTheAlwaysSlot) {
   uint64_t key = 0x700ULL;
   Key(key);
   tree->pv[2].path[2] = MOVE_B;
-  HashStorePV(tree, 2, white);   // a seeded move lands in the always slot
+  HashStorePV(tree, 2, white);  // a seeded move lands in the always slot
   Key(Neighbour(key));
-  Store(2, 4, TT_EXACT, 5);      // takes the empty preferred slot
+  Store(2, 4, TT_EXACT, 5);  // takes the empty preferred slot
   Key(key);
   int alpha = 0;
   Probe(2, 1, &alpha, 100);
@@ -189,7 +190,7 @@ TEST_F(HashTest, EmptiedOrMissingTableAnswersMiss) {
 }
 
 TEST_F(HashTest, ResizeEmptiesTheNewTable) {
-  ASSERT_TRUE(ResizeHashTable(48 * 1024 * 3));   // rounds down to 2048 buckets
+  ASSERT_TRUE(ResizeHashTable(48 * 1024 * 3));  // rounds down to 2048 buckets
   EXPECT_EQ(hash_table_size, 2048u);
   EXPECT_EQ(hash_mask, 2047);
   int alpha = 0;

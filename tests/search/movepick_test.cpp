@@ -13,7 +13,8 @@ class PickTest : public SearchTest {
     std::vector<std::pair<int, int>> picks;
     tree->next_status[ply].phase = PHASE_HASH_MOVE;
     tree->last[ply] = tree->last[ply - 1];
-    for (int phase; (phase = tree->inchk[ply] ? NextEvasion(tree, ply, side) : NextMove(tree, ply, side));)
+    for (int phase;
+         (phase = tree->inchk[ply] ? NextEvasion(tree, ply, side) : NextMove(tree, ply, side));)
       picks.push_back({phase, tree->curmv[ply]});
     return picks;
   }
@@ -38,15 +39,16 @@ TEST_F(PickTest, StagesComeInOrder) {
   auto picks = Picks(1, white);
   ASSERT_GE(picks.size(), 5u);
   EXPECT_EQ(picks[0], std::make_pair((int)PHASE_HASH_MOVE, hash));
-  EXPECT_EQ(picks[1], std::make_pair((int)PHASE_CAPTURES, pxq));   // most valuable victim, least attacker
+  EXPECT_EQ(picks[1],
+            std::make_pair((int)PHASE_CAPTURES, pxq));  // most valuable victim, least attacker
   EXPECT_EQ(picks[1 + 1].first, (int)PHASE_CAPTURES);
   int last_capture = 1;
   while (picks[last_capture + 1].first == PHASE_CAPTURES) last_capture++;
   EXPECT_EQ(picks[last_capture + 1], std::make_pair((int)PHASE_KILLER_1, killer));
   EXPECT_EQ(Count(picks, rxn), 1);
   EXPECT_EQ(Count(picks, qxq), 1);
-  EXPECT_EQ(Count(picks, hash), 2);     // a quiet hash move comes again in the rest
-  EXPECT_EQ(Count(picks, killer), 2);   // and so does a killer
+  EXPECT_EQ(Count(picks, hash), 2);    // a quiet hash move comes again in the rest
+  EXPECT_EQ(Count(picks, killer), 2);  // and so does a killer
 }
 
 TEST_F(PickTest, ACaptureHashMoveIsSearchedOnce) {
@@ -59,13 +61,13 @@ TEST_F(PickTest, ACaptureHashMoveIsSearchedOnce) {
 }
 
 TEST_F(PickTest, EvasionsTakeOnlyAHashMoveThatEvades) {
-  Fen("4k3/8/8/8/8/8/4q3/R3K3 w - - 0 1");   // the queen on e2 checks
+  Fen("4k3/8/8/8/8/8/4q3/R3K3 w - - 0 1");  // the queen on e2 checks
   tree->inchk[1] = 1;
-  int bogus = MakeMoveWord(A1, A8, rook);      // pseudo-legal, leaves the king in check
+  int bogus = MakeMoveWord(A1, A8, rook);  // pseudo-legal, leaves the king in check
   tree->hash_move[1] = bogus;
   auto picks = Picks(1, white);
   EXPECT_EQ(Count(picks, bogus), 0);
-  EXPECT_EQ(picks.size(), 1u);                 // Kxe2 is the only evasion
+  EXPECT_EQ(picks.size(), 1u);  // Kxe2 is the only evasion
   EXPECT_EQ(picks[0].second, MakeMoveWord(E1, E2, king, queen));
   tree->hash_move[1] = MakeMoveWord(E1, E2, king, queen);
   picks = Picks(1, white);
@@ -81,7 +83,7 @@ TEST_F(PickTest, KillersKeepTheTwoNewestQuietMoves) {
   EXPECT_EQ(tree->killers[3].move1, a);
   EXPECT_EQ(tree->killers[3].move2, 0);
   Killer(tree, 3, b);
-  Killer(tree, 3, MakeMoveWord(D1, D7, queen, pawn));   // captures are no killers
+  Killer(tree, 3, MakeMoveWord(D1, D7, queen, pawn));  // captures are no killers
   EXPECT_EQ(tree->killers[3].move1, b);
   EXPECT_EQ(tree->killers[3].move2, a);
 }
@@ -101,11 +103,11 @@ TEST_F(PickTest, RepetitionTestsCountWithinTheirWindows) {
     EXPECT_EQ(RepetitionCheck(tree, 1, white), c.check) << c.fifty;
   }
   tree->position[1].rule_50_moves = 10;
-  EXPECT_EQ(RepetitionDraw(tree, 1, white), 0);   // seen once before
+  EXPECT_EQ(RepetitionDraw(tree, 1, white), 0);  // seen once before
   tree->rep_list[white][2] = key;
-  EXPECT_EQ(RepetitionDraw(tree, 1, white), 1);   // third occurrence
+  EXPECT_EQ(RepetitionDraw(tree, 1, white), 1);  // third occurrence
   tree->rep_list[white][1] = key;
-  EXPECT_EQ(RepetitionDraw(tree, 1, white), 1);   // fourth: still a draw to claim
+  EXPECT_EQ(RepetitionDraw(tree, 1, white), 1);  // fourth: still a draw to claim
   tree->position[1].rule_50_moves = 100;
   EXPECT_EQ(RepetitionDraw(tree, 1, white), 2);
 }

@@ -1,6 +1,7 @@
 // Search output: numbered variation texts, the root list reordering of a
 // new best move, the xboard thinking line and the kibitz forms.
 #include "search/output.h"
+
 #include "search_fixture.h"
 
 namespace {
@@ -23,13 +24,21 @@ TEST_F(OutputTest, VariationTextsAreNumberedFromTheMoveNumber) {
     std::initializer_list<int> moves;
     const char *text;
   } cases[] = {
-      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1", 64, 23,
+      {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1",
+       64,
+       23,
        {MakeMoveWord(G1, F3, knight), MakeMoveWord(B8, C6, knight), MakeMoveWord(F1, B5, bishop)},
        " 23. Nf3 Nc6 24. Bb5"},
-      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 64, 23,
-       {MakeMoveWord(B8, C6, knight), MakeMoveWord(F1, B5, bishop)}, " 23. ... Nc6 24. Bb5"},
-      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 0, 23,
-       {MakeMoveWord(B8, C6, knight), MakeMoveWord(F1, B5, bishop)}, " Nc6 Bb5"},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+       64,
+       23,
+       {MakeMoveWord(B8, C6, knight), MakeMoveWord(F1, B5, bishop)},
+       " 23. ... Nc6 24. Bb5"},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+       0,
+       23,
+       {MakeMoveWord(B8, C6, knight), MakeMoveWord(F1, B5, bishop)},
+       " Nc6 Bb5"},
   };
   for (auto &c : cases) {
     Fen(c.fen);
@@ -50,14 +59,14 @@ TEST_F(OutputTest, ANewBestRootMoveMovesToTheFront) {
   abort_search = 0;
   tree->curmv[1] = root_moves[3].move;
   tree->pv[1] = Line({root_moves[3].move});
-  Output(tree, 100, 50);   // a fail high: no move is shown or made
+  Output(tree, 100, 50);  // a fail high: no move is shown or made
   EXPECT_EQ(root_moves[0].move, before[3].move);
   for (int i = 0; i < 3; i++) EXPECT_EQ(root_moves[i + 1].move, before[i].move);
   EXPECT_EQ(easy_move, 0);
   EXPECT_EQ(tree->pv[0].pathl, 1);
   EXPECT_EQ(tree->pv[0].path[1], before[3].move);
   easy_move = 1;
-  Output(tree, 100, 50);   // already first: nothing changes
+  Output(tree, 100, 50);  // already first: nothing changes
   EXPECT_EQ(easy_move, 1);
 }
 

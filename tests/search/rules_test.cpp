@@ -134,7 +134,7 @@ uint64_t NodesOfNullWindowSearch(TREE *tree, int depth, int do_null) {
   tree->position[2] = tree->position[1];
   tree->curmv[1] = 0;
   tree->inchk[2] = (signed char)Attacked(tree, tree->pos.kingsq[white], black);
-  root_alpha = root_beta = MATE;   // no node is on the root window: no internal deepening
+  root_alpha = root_beta = MATE;  // no node is on the root window: no internal deepening
   tree->nodes_searched = 0;
   Search(tree, -1, 0, white, depth, 2, do_null);
   return tree->nodes_searched;
@@ -152,15 +152,16 @@ TEST_P(NullMoveTest, TriedOnlyWithEnoughPiecesOutOfCheck) {
   Fen(GetParam().fen);
   uint64_t with_null = NodesOfNullWindowSearch(tree, GetParam().depth, 1);
   uint64_t without = NodesOfNullWindowSearch(tree, GetParam().depth, 0);
-  EXPECT_EQ(with_null != without, GetParam().tried) << GetParam().fen << " depth " << GetParam().depth;
+  EXPECT_EQ(with_null != without, GetParam().tried)
+      << GetParam().fen << " depth " << GetParam().depth;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, NullMoveTest,
-    ::testing::Values(NullCase{"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 5, false},    // pawns only
-                      NullCase{"4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1", 5, false},     // in check
-                      NullCase{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 6, true},        // a queen, 6 plies
-                      NullCase{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 7, false},       // a queen, 7 plies
-                      NullCase{"4k3/8/8/8/8/8/8/R2QK3 w - - 0 1", 7, true}));     // queen and rook
+    ::testing::Values(NullCase{"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 5, false},  // pawns only
+                      NullCase{"4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1", 5, false},   // in check
+                      NullCase{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 6, true},      // a queen, 6 plies
+                      NullCase{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 7, false},     // a queen, 7 plies
+                      NullCase{"4k3/8/8/8/8/8/8/R2QK3 w - - 0 1", 7, true}));   // queen and rook
 
 }  // namespace

@@ -48,7 +48,7 @@ class SearchTest : public ::testing::Test {
     tree->stop = 0;
     display_options = 0;
     search_depth = 0;
-    search_time_limit = 60000;   // depth and node limits decide, not the clock
+    search_time_limit = 60000;  // depth and node limits decide, not the clock
     search_nodes = 0;
     search_move = 0;
     last_pv = PATH{};

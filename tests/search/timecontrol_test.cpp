@@ -39,9 +39,9 @@ TEST_F(TimeTest, SuddenDeathTargets) {
   struct {
     int clock, increment, target, hard;
   } cases[] = {
-      {700, 300, 300, 350},          // increment + 5 s exceeds the clock: the increment
-      {500, 300, 150, 250},          // and within 2.5 s: half of it
-      {60000, 0, 2068, 14476},       // 1/29 of the clock, hard limit seven times that
+      {700, 300, 300, 350},     // increment + 5 s exceeds the clock: the increment
+      {500, 300, 150, 250},     // and within 2.5 s: half of it
+      {60000, 0, 2068, 14476},  // 1/29 of the clock, hard limit seven times that
       {60000, 500, 60000 / 23 + 500, 60000 / 23 + 500 + 60000 / 4},
   };
   for (auto c : cases) {
@@ -59,7 +59,7 @@ TEST_F(TimeTest, MovesPerPeriodTargets) {
   EXPECT_EQ(absolute_time_limit, 5250);
   ponder = 0;
   TimeSet(think);
-  EXPECT_EQ(time_limit, 562);   // three quarters without pondering
+  EXPECT_EQ(time_limit, 562);  // three quarters without pondering
   search_time_limit = 500;
   TimeSet(think);
   EXPECT_EQ(time_limit, 500);
@@ -75,14 +75,14 @@ TEST_F(TimeTest, PuzzleSearchGetsATenth) {
 
 TEST_F(TimeTest, FarBehindAHumanCutsTheTarget) {
   SuddenDeath(6000, 0);
-  tc_time_remaining_opponent = 200000;   // more than 32 times ours
+  tc_time_remaining_opponent = 200000;  // more than 32 times ours
   mode = normal_mode;
   TimeSet(think);
   EXPECT_EQ(time_limit, 6000 / 29 / 96);
 }
 
 TEST_F(TimeTest, OperatorReserveInSuddenDeathKeepsBothLimitsPositive) {
-  SuddenDeath(30000, 0);   // game in 5 minutes with 1 s kept per move
+  SuddenDeath(30000, 0);  // game in 5 minutes with 1 s kept per move
   tc_operator_time = 100;
   TimeSet(think);
   EXPECT_GT(time_limit, 100);
@@ -114,14 +114,14 @@ TEST_F(TimeTest, ReachingTheControlAddsTheSecondaryTime) {
   EXPECT_EQ(tc_time_remaining_opponent, 180000 + 90000);
   EXPECT_EQ(tc_sudden_death, 1);
   TimeAdjust(999999, opponent);
-  EXPECT_EQ(tc_time_remaining_opponent, 0);   // never below zero
+  EXPECT_EQ(tc_time_remaining_opponent, 0);  // never below zero
 }
 
 TEST_F(TimeTest, CheckNeverStopsEarlyIterationsOrPondering) {
   Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   RootMoveList(white);
   time_limit = absolute_time_limit = 1;
-  start_time = ReadClock() - 10000;   // long past every limit
+  start_time = ReadClock() - 10000;  // long past every limit
   root_moves[1].status |= ROOT_TAKEN;
   root_moves[2].status |= ROOT_TAKEN;
   iteration_depth = 2;
@@ -134,7 +134,7 @@ TEST_F(TimeTest, CheckNeverStopsEarlyIterationsOrPondering) {
   search_nodes = 10;
   tree->nodes_searched = 10;
   iteration_depth = 1;
-  EXPECT_EQ(TimeCheck(tree, 0), 1);   // the node limit holds in any iteration
+  EXPECT_EQ(TimeCheck(tree, 0), 1);  // the node limit holds in any iteration
 }
 
 }  // namespace

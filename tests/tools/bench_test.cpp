@@ -2,18 +2,19 @@
 // test program: its exact report, its node total as a reproducible signature
 // (twice in one process and once in a fresh process), and the settings it
 // puts back. The full-depth run is bench/compare_nps.sh's business.
+#include "tools/bench.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "globals.h"
-#include "tools/bench.h"
 #include "tools/engine_started.h"
 
 namespace {
@@ -35,7 +36,8 @@ std::string RunBench() {
 bool IsFixedSix(const std::string &text) {
   const size_t point = text.find('.');
   return point != std::string::npos && point > 0 && text.size() == point + 7 &&
-         text.find_first_not_of("0123456789.") == std::string::npos && text.find('.', point + 1) == std::string::npos;
+         text.find_first_not_of("0123456789.") == std::string::npos &&
+         text.find('.', point + 1) == std::string::npos;
 }
 
 // The node total of a report that has exactly the benchmark's form, or "".
@@ -48,10 +50,13 @@ std::string TotalNodes(const std::string &report) {
   const std::string nodes_label = "Total nodes: ", rate_label = "Raw nodes per second: ",
                     time_label = "Total elapsed time: ";
   if (lines[0] != "Running benchmark. . ." || lines[1] != "......") return "";
-  if (lines[2].rfind(nodes_label, 0) || lines[3].rfind(rate_label, 0) || lines[4].rfind(time_label, 0)) return "";
+  if (lines[2].rfind(nodes_label, 0) || lines[3].rfind(rate_label, 0) ||
+      lines[4].rfind(time_label, 0))
+    return "";
   const std::string nodes = lines[2].substr(nodes_label.size());
   if (nodes.empty() || nodes.find_first_not_of("0123456789") != std::string::npos) return "";
-  if (!IsFixedSix(lines[3].substr(rate_label.size())) || !IsFixedSix(lines[4].substr(time_label.size())))
+  if (!IsFixedSix(lines[3].substr(rate_label.size())) ||
+      !IsFixedSix(lines[4].substr(time_label.size())))
     return "";
   return nodes;
 }
@@ -77,7 +82,8 @@ TEST_F(BenchTest, SameTotalInAFreshProcess) {
   ASSERT_GT(length, 0);
   self[length] = '\0';
   const std::string command =
-      std::string(self) + " --gtest_also_run_disabled_tests --gtest_filter=BenchTest.DISABLED_ChildPrintsItsTotal 2>&1";
+      std::string(self) +
+      " --gtest_also_run_disabled_tests --gtest_filter=BenchTest.DISABLED_ChildPrintsItsTotal 2>&1";
   signal(SIGCHLD, SIG_DFL);  // the engine's own handler would reap the child
   FILE *child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);

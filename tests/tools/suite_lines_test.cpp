@@ -16,7 +16,8 @@ TEST(TestCommand, LineFormatSuite) {
   EXPECT_NE(run.out.find("! two rooks, either first move mates in two "), std::string::npos);
   EXPECT_NE(run.out.find("solution 1. Ra7  2. Rb7  \n"), std::string::npos);
   EXPECT_NE(run.out.find("solution 1. Qxb7+? \n"), std::string::npos);
-  EXPECT_NE(run.out.find("Error shell lines are not run from a suite file: !touch pwned"), std::string::npos);
+  EXPECT_NE(run.out.find("Error shell lines are not run from a suite file: !touch pwned"),
+            std::string::npos);
   EXPECT_FALSE(Exists(run.dir + "/pwned"));
   EXPECT_EQ(run.out.find("never reached"), std::string::npos);  // after "end"
   EXPECT_NE(run.out.find("total positions searched..........           3\n"), std::string::npos);

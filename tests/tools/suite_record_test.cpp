@@ -21,20 +21,45 @@ TEST(ParseEPDRecord, AcceptsRecordsAndReadsTheirParts) {
   };
   const Case cases[] = {
       {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#; id \"pos 1\";",
-       {"6k1/5ppp/8/8/8/8/5PPP/3R2K1", "w", "-", "-"}, 0, {"Rd8#"}, true, "pos 1"},
-      {"k7/1p6/8/8/8/8/8/1Q4K1 w - - am Qxb7+;", {"k7/1p6/8/8/8/8/8/1Q4K1", "w", "-", "-"}, 1,
-       {"Qxb7+"}, false, ""},
+       {"6k1/5ppp/8/8/8/8/5PPP/3R2K1", "w", "-", "-"},
+       0,
+       {"Rd8#"},
+       true,
+       "pos 1"},
+      {"k7/1p6/8/8/8/8/8/1Q4K1 w - - am Qxb7+;",
+       {"k7/1p6/8/8/8/8/8/1Q4K1", "w", "-", "-"},
+       1,
+       {"Qxb7+"},
+       false,
+       ""},
       // Two moves; other operations after the bm operation are not moves.
       {"7k/8/8/8/8/8/R7/1R4K1 w - - bm Ra7 Rb7; ce 32764; id \"x\";",
-       {"7k/8/8/8/8/8/R7/1R4K1", "w", "-", "-"}, 0, {"Ra7", "Rb7"}, true, "x"},
+       {"7k/8/8/8/8/8/R7/1R4K1", "w", "-", "-"},
+       0,
+       {"Ra7", "Rb7"},
+       true,
+       "x"},
       // bm is looked for before am; FEN move counters are ignored.
       {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 am e5 bm c5;",
-       {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq", "e3"}, 0, {"c5"}, false, ""},
+       {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", "b", "KQkq", "e3"},
+       0,
+       {"c5"},
+       false,
+       ""},
       // The id before the operation ends the position part; no quotes, no title.
-      {"4k3/8/8/8/8/8/8/4K3 w id none; bm Kd2;", {"4k3/8/8/8/8/8/8/4K3", "w"}, 0, {"Kd2"}, true, ""},
+      {"4k3/8/8/8/8/8/8/4K3 w id none; bm Kd2;",
+       {"4k3/8/8/8/8/8/8/4K3", "w"},
+       0,
+       {"Kd2"},
+       true,
+       ""},
       // "id" inside a word is no id operation.
-      {"4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; c0 \"solid\";", {"4k3/8/8/8/8/8/8/4K3", "w", "-", "-"}, 0,
-       {"Kd2"}, false, ""},
+      {"4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; c0 \"solid\";",
+       {"4k3/8/8/8/8/8/8/4K3", "w", "-", "-"},
+       0,
+       {"Kd2"},
+       false,
+       ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
@@ -95,8 +120,9 @@ TEST(ParseFenPlacement, ReadsBoardsOfEightByEight) {
   EXPECT_EQ(board[D8], -queen);
   EXPECT_EQ(board[H7], -pawn);
   EXPECT_EQ(board[E4], 0);
-  for (const char *bad : {"", "8/8/8/8/8/8/8", "8/8/8/8/8/8/8/8/8", "9/8/8/8/8/8/8/8", "7/8/8/8/8/8/8/8",
-                          "ppppppppp/8/8/8/8/8/8/8", "x7/8/8/8/8/8/8/8", "4k3/8/8/8/8/8/8/4K2 "})
+  for (const char *bad :
+       {"", "8/8/8/8/8/8/8", "8/8/8/8/8/8/8/8/8", "9/8/8/8/8/8/8/8", "7/8/8/8/8/8/8/8",
+        "ppppppppp/8/8/8/8/8/8/8", "x7/8/8/8/8/8/8/8", "4k3/8/8/8/8/8/8/4K2 "})
     EXPECT_FALSE(ParseFenPlacement(bad, board)) << bad;
 }
 
@@ -107,10 +133,8 @@ TEST(SolutionMarks, LastMarkDecidesTheType) {
     Words stripped;
   };
   const Case cases[] = {
-      {{"Nf3", "e4"}, 0, {"Nf3", "e4"}},
-      {{"Qxb7?"}, 1, {"Qxb7"}},
-      {{"Ra7", "Rb7!"}, 0, {"Ra7", "Rb7"}},
-      {{"e4?", "d4!"}, 0, {"e4", "d4"}},
+      {{"Nf3", "e4"}, 0, {"Nf3", "e4"}},    {{"Qxb7?"}, 1, {"Qxb7"}},
+      {{"Ra7", "Rb7!"}, 0, {"Ra7", "Rb7"}}, {{"e4?", "d4!"}, 0, {"e4", "d4"}},
       {{"d4!", "e4?"}, 1, {"d4", "e4"}},
   };
   for (Case c : cases) {

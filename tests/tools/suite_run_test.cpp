@@ -36,7 +36,8 @@ std::vector<double> AverageDepths(const std::string &out) {
 TEST(TestCommand, ExitCountStopsRightSearchesEarlyForOneRunOnly) {
   // Without a depth limit the searches stop after one right iteration; the
   // next run, with the count back at its default, searches to the depth set.
-  const RUN run = RunVarkel("test " + kSuites + "tactics.epd 1\nsd 3\ntest " + kSuites + "tactics.epd\nquit\n");
+  const RUN run =
+      RunVarkel("test " + kSuites + "tactics.epd 1\nsd 3\ntest " + kSuites + "tactics.epd\nquit\n");
   EXPECT_EQ(Count(run.out, "----------------------> solution correct ("), 8) << run.out;
   const std::vector<double> depths = AverageDepths(run.out);
   ASSERT_EQ(depths.size(), 2u);
@@ -62,14 +63,18 @@ TEST(TestCommand, EpdRecordWhoseIdSaysTitleIsStillEpd) {
 TEST(TestCommand, MalformedRecordsAreReportedAndSkipped) {
   const RUN run = RunVarkel("sd 3\ntest " + kSuites + "malformed.epd\nquit\n");
   const std::string out = run.out;
-  EXPECT_NE(out.find("Error am/bm field missing, input string follows\n\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Error am/bm field missing, input string follows\n\n"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("Error am/bm field missing, input string follows\n6k1/"), std::string::npos);
   EXPECT_NE(out.find("Error position is not FEN text, input string follows\n!touch pwned bm e4;\n"),
             std::string::npos);
-  EXPECT_NE(out.find("Error position is not FEN text, input string follows\nquit bm e4;\n"), std::string::npos);
-  EXPECT_NE(out.find("Error side to move is not w or b, input string follows\n"), std::string::npos);
-  EXPECT_NE(out.find("Error illegal position, input string follows\n8/8/8/8/8/8/8/8 w - - bm e4;\n"),
+  EXPECT_NE(out.find("Error position is not FEN text, input string follows\nquit bm e4;\n"),
             std::string::npos);
+  EXPECT_NE(out.find("Error side to move is not w or b, input string follows\n"),
+            std::string::npos);
+  EXPECT_NE(
+      out.find("Error illegal position, input string follows\n8/8/8/8/8/8/8/8 w - - bm e4;\n"),
+      std::string::npos);
   EXPECT_NE(out.find("Error more than 10 solution moves, ignored: f3 f4\n"), std::string::npos);
   EXPECT_NE(out.find("10. e4  \n"), std::string::npos);
   EXPECT_NE(out.find("! still judged "), std::string::npos);
@@ -83,11 +88,14 @@ TEST(TestCommand, OverlongLineIsSkipped) {
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
   close(fd);
-  std::ofstream(path) << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm" << std::string(6000, ' ') << "Rd8;\n"
+  std::ofstream(path) << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm" << std::string(6000, ' ')
+                      << "Rd8;\n"
                       << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;\n";
   const RUN run = RunVarkel(std::string("sd 2\ntest ") + path + "\nquit\n");
   remove(path);
-  EXPECT_NE(run.out.find("Error line 1 is longer than 4094 characters, skipped\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Error line 1 is longer than 4094 characters, skipped\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("total positions searched..........           1\n"), std::string::npos);
 }
 
