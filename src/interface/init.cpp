@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "egtb/enumerate.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -155,6 +156,7 @@ void Initialize() {
   InitializeRandomHash();
   InitializeAttackBoards();
   InitializePawnMasks();
+  VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
   tree->last[0] = tree->move_list;
