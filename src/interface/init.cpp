@@ -20,7 +20,6 @@
 #include "eval/pawnhash.h"
 #include "globals.h"
 #include "interface/console.h"
-#include "interface/display.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
 #include "search/hash.h"
@@ -160,7 +159,6 @@ void Initialize() {
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
-  // The EPD toolkit is not in this build: it would be set up here.
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   OpenBooks();
@@ -174,7 +172,7 @@ void Initialize() {
   size_t pawn_entries = pawn_hash_table_size;
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
     Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
-  // The split blocks of the parallel search are allocated here.
+  // The main thread counts as the first initialized search thread.
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();
   InitializeKingSafety();
@@ -234,18 +232,9 @@ static TREE *AllocateMainTree() {
   return tree;
 }
 
-static void LogBoard(const POSITION *pos) {
-  if (log_file) DisplayChessBoard(log_file, *pos);
-}
-
-static void ShowBoard(FILE *f, const POSITION *pos) { DisplayChessBoard(f, *pos); }
-
 void StartUp(int argc, char **argv) {
   option_hook = Option;
   book_hook = Book;
-  board_log_hook = LogBoard;
-  board_display_hook = ShowBoard;
-  bitboards_display_hook = Display2BitBoards;
   PathFromEnvironment("VARKEL_BOOK_PATH", book_path);
   PathFromEnvironment("VARKEL_LOG_PATH", log_path);
   PathFromEnvironment("VARKEL_TB_PATH", tb_path);

@@ -1,5 +1,4 @@
-// New game, the engine's resign and draw-offer policy, passed turns, and the
-// game-history records.
+// New game, the engine's resign and draw-offer policy and passed turns.
 #include "interface/newgame.h"
 
 #include <cstdio>
@@ -19,27 +18,6 @@ static int save_resign_count, save_draw_count, save_learning, save_accept_draws;
 static int snapshot_taken;
 
 static int CpuCount() { return max_threads < 1 ? 1 : max_threads; }
-
-void HistoryWrite(int index, const char *text) {
-  if (!history_file || index < 0) return;
-  char record[16];
-  snprintf(record, sizeof(record), "%9.9s\n", text);
-  fseek(history_file, 10L * index, SEEK_SET);
-  fputs(record, history_file);
-  fflush(history_file);
-  history_length = index + 1;
-}
-
-int HistoryRead(int index, char *text, int size) {
-  text[0] = 0;
-  if (!history_file || index < 0 || index >= history_length) return 0;
-  char record[16] = {0}, word[16];
-  fseek(history_file, 10L * index, SEEK_SET);
-  if (fread(record, 1, 10, history_file) != 10) return 0;
-  if (sscanf(record, "%15s", word) != 1) return 0;
-  snprintf(text, size, "%s", word);
-  return 1;
-}
 
 // Opens the next numbered log and game-history files. A log that was switched
 // off stays off for the rest of the run.

@@ -249,7 +249,6 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     root_alpha = root_value = -SCORE_INFINITE;
     root_beta = SCORE_INFINITE;
   }
-  // Helper threads would be started here; this build searches on one thread.
   root_print_ok = 0;
   if (search_nodes) nodes_between_time_checks = (int)std::min<uint64_t>(search_nodes, 3000000);
 
@@ -408,7 +407,6 @@ int Iterate(int wtm, int search_type, int root_list_done) {
     KeepARootMove(tree);
     EndOfSearch(tree);
   }
-  // Helper threads would be ended here when smp_nice asks for it.
   search_move = 0;
   program_end_time = ReadClock();
   return last_root_value;
