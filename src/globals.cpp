@@ -467,7 +467,10 @@ int history_length;
 char pgn_white[128] = "unknown", pgn_black[128] = "Varkel 1.0", pgn_result[128] = "*";
 char book_hint[512];
 char audible_alarm = 7, speech;
-int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int adaptive_hash;
+int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int show_book;
+int pawn_value = 100, knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 970;
 // (end interface)
 
 // ---- book
@@ -482,4 +485,6 @@ float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f
 int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;
+size_t EGTB_cache_size = 1048576;
+void *EGTB_cache;
 // (end tablebases)

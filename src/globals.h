@@ -243,8 +243,11 @@ extern char pgn_white[128], pgn_black[128], pgn_result[128];
 extern char book_hint[512];
 // Engine switches read by game play (set by the engine-settings commands).
 extern char audible_alarm, speech;
-extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min,
-    adaptive_hashp_max;
+extern int adaptive_hash;  // estimated nodes per second; 0: table sizes are not adapted
+extern int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+extern int show_book;  // the book move chooser prints its candidate table
+// Material values of the personality table; shown, set and saved, read by nothing.
+extern int pawn_value, knight_value, bishop_value, rook_value, queen_value;
 // (end interface)
 
 // ---- book
@@ -257,7 +260,9 @@ extern float book_weight_freq, book_weight_eval, book_weight_learn;
 // (end tools)
 
 // ---- tablebases
-extern int EGTBlimit;        // most men of the registered tables, 0 none
-extern int EGTB_setup;       // 1 once tablebases are registered
-extern int cbEGTBCompBytes;  // memory of the index and decoder tables
+extern int EGTBlimit;           // most men of the registered tables, 0 none
+extern int EGTB_setup;          // 1 once tablebases are registered
+extern int cbEGTBCompBytes;     // memory of the index and decoder tables
+extern size_t EGTB_cache_size;  // bytes of the block cache
+extern void *EGTB_cache;        // the block handed to the tablebase code as its cache
 // (end tablebases)
