@@ -159,11 +159,7 @@ int CmdReset(TREE *tree) {
   root_wtm = !wtm;
   ReplayGame(tree, h);
   moves_out_of_book = 0;
-  tc_moves_remaining = tc_moves - move_number + 1;
-  if (tc_moves_remaining <= 0 && tc_secondary_moves > 0) {
-    int behind = -tc_moves_remaining;
-    tc_moves_remaining = tc_secondary_moves - behind % tc_secondary_moves;
-  }
+  tc_moves_remaining = MovesToNextControl(move_number);
   printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
   return COMMAND_DONE;
 }
