@@ -146,15 +146,11 @@ static void CheckBookVersion() {
 
 void Initialize() {
   TREE *tree = block[0];
-  InitializeMagic();
   LockInit(lock_smp);
   LockInit(lock_io);
   LockInit(lock_root);
   LockInit(tree->lock);
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   InitializeChessBoard(tree);
   InitializeKillers();
   // The EPD toolkit is not in this build: it would be set up here.
