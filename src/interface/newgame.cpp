@@ -12,9 +12,12 @@
 #include "search/hash.h"
 #include "search/ponder.h"
 
-// The settings a game may change, as they stood at start-up.
-static int save_book_selection_width, save_kibitz, save_channel, save_resign;
-static int save_resign_count, save_draw_count, save_learning, save_accept_draws;
+// The settings a game may change (an opponent's name or title sets some), and
+// their values as they stood at start-up.
+static int *const game_settings[] = {&book_selection_width, &kibitz,     &channel,  &resign,
+                                     &resign_count,         &draw_count, &learning, &accept_draws};
+constexpr int GAME_SETTINGS = sizeof(game_settings) / sizeof(game_settings[0]);
+static int saved_settings[GAME_SETTINGS];
 static int snapshot_taken;
 
 static int CpuCount() { return max_threads < 1 ? 1 : max_threads; }
@@ -39,26 +42,12 @@ static void OpenNextGameFiles() {
 }
 
 static void TakeSnapshot() {
-  save_book_selection_width = book_selection_width;
-  save_kibitz = kibitz;
-  save_channel = channel;
-  save_resign = resign;
-  save_resign_count = resign_count;
-  save_draw_count = draw_count;
-  save_learning = learning;
-  save_accept_draws = accept_draws;
+  for (int i = 0; i < GAME_SETTINGS; i++) saved_settings[i] = *game_settings[i];
   snapshot_taken = 1;
 }
 
 static void RestoreSnapshot() {
-  book_selection_width = save_book_selection_width;
-  kibitz = save_kibitz;
-  channel = save_channel;
-  resign = save_resign;
-  resign_count = save_resign_count;
-  draw_count = save_draw_count;
-  learning = save_learning;
-  accept_draws = save_accept_draws;
+  for (int i = 0; i < GAME_SETTINGS; i++) *game_settings[i] = saved_settings[i];
 }
 
 void NewGame(int save) {

@@ -43,9 +43,7 @@ struct TablePosition {
 
 inline void InitializeAttacks() {
   static const bool done = [] {
-    InitializeMagic();
-    InitializeMasks();
-    InitializeAttackBoards();
+    InitializeBoardTables();
     return true;
   }();
   (void)done;
