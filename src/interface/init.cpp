@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "epd/epdglue.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -157,7 +158,9 @@ void Initialize() {
   InitializePawnMasks();
   InitializeChessBoard(tree);
   InitializeKillers();
-  // The EPD toolkit is not in this build: it would be set up here.
+  EGInit();
+  epd_command_check = EGCommandCheck;
+  epd_command = EGCommand;
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   OpenBooks();
