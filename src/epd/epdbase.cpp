@@ -97,13 +97,7 @@ static void EPDAppendToken(const char *word, size_t length) {
   tknptr->tkn_str = (char *)EPDMemoryGrab(length + 1);
   memcpy(tknptr->tkn_str, word, length);
   tknptr->tkn_str[length] = 0;
-  tknptr->tkn_prev = tail_tknptr;
-  tknptr->tkn_next = nullptr;
-  if (tail_tknptr)
-    tail_tknptr->tkn_next = tknptr;
-  else
-    head_tknptr = tknptr;
-  tail_tknptr = tknptr;
+  EPDLinkAtTail(head_tknptr, tail_tknptr, tknptr, &tknT::tkn_prev, &tknT::tkn_next);
 }
 
 void EPDTokenize(const char *s) {
@@ -174,13 +168,7 @@ eovT *EPDCreateEOVInt(lliT lval) {
 }
 
 void EPDAppendEOV(eopT *eopptr, eovT *eovptr) {
-  eovptr->eov_prev = eopptr->eop_taileov;
-  eovptr->eov_next = nullptr;
-  if (eopptr->eop_taileov)
-    eopptr->eop_taileov->eov_next = eovptr;
-  else
-    eopptr->eop_headeov = eovptr;
-  eopptr->eop_taileov = eovptr;
+  EPDLinkAtTail(eopptr->eop_headeov, eopptr->eop_taileov, eovptr, &eovT::eov_prev, &eovT::eov_next);
 }
 
 eovT *EPDLocateEOV(eopT *eopptr, const char *strval) {
@@ -221,13 +209,7 @@ eopT *EPDCreateEOP(const char *opsym) {
 }
 
 void EPDAppendEOP(epdT *epdptr, eopT *eopptr) {
-  eopptr->eop_prev = epdptr->epd_taileop;
-  eopptr->eop_next = nullptr;
-  if (epdptr->epd_taileop)
-    epdptr->epd_taileop->eop_next = eopptr;
-  else
-    epdptr->epd_headeop = eopptr;
-  epdptr->epd_taileop = eopptr;
+  EPDLinkAtTail(epdptr->epd_headeop, epdptr->epd_taileop, eopptr, &eopT::eop_prev, &eopT::eop_next);
 }
 
 eopT *EPDLocateEOP(epdT *epdptr, const char *opsym) {

@@ -23,15 +23,16 @@ FILE *EPDOpenOutput(const char *fn0, const char *fn1) {
   return fopen(fn1, "w");
 }
 
-typedef siT (*EPDStepT)(epdT *epdptr, void *context);
-
-// Reads fn0 a record a line, applies step to each and writes it normalised
-// to fn1; 1 when both files opened and every line succeeded.
-static siT EPDProcessFile(const char *fn0, const char *fn1, EPDStepT step, void *context) {
+siT EPDProcessFile(const char *fn0, const char *fn1, EPDStepT step, void *context, siT *openfault) {
+  if (openfault) *openfault = 0;
   FILE *fptr0 = fopen(fn0, "r");
-  if (!fptr0) return 0;
+  if (!fptr0) {
+    if (openfault) *openfault = 1;
+    return 0;
+  }
   FILE *fptr1 = EPDOpenOutput(fn0, fn1);
   if (!fptr1) {
+    if (openfault) *openfault = 2;
     fclose(fptr0);
     return 0;
   }
@@ -67,11 +68,11 @@ static siT EPDPurgeStep(epdT *epdptr, void *context) {
 }
 
 siT EPDPurgeOpFile(const char *opsym, const char *fn0, const char *fn1) {
-  return EPDProcessFile(fn0, fn1, EPDPurgeStep, (void *)opsym);
+  return EPDProcessFile(fn0, fn1, EPDPurgeStep, (void *)opsym, nullptr);
 }
 
 siT EPDNormalizeFile(const char *fn0, const char *fn1) {
-  return EPDProcessFile(fn0, fn1, nullptr, nullptr);
+  return EPDProcessFile(fn0, fn1, nullptr, nullptr, nullptr);
 }
 
 // ---- repair
@@ -132,7 +133,7 @@ siT EPDRepairEPD(epdT *epdptr) {
 static siT EPDRepairStep(epdT *epdptr, void *) { return EPDRepairEPD(epdptr); }
 
 siT EPDRepairFile(const char *fn0, const char *fn1) {
-  return EPDProcessFile(fn0, fn1, EPDRepairStep, nullptr);
+  return EPDProcessFile(fn0, fn1, EPDRepairStep, nullptr, nullptr);
 }
 
 // ---- enumeration
@@ -161,7 +162,7 @@ siT EPDEnumerateFile(siT depth, const char *fn0, const char *fn1, lliT *totalptr
   EPDEnumContext enumeration = {depth, 0};
   *totalptr = 0;
   if (depth < 0 || depth > enumDepthMax) return 0;
-  siT flag = EPDProcessFile(fn0, fn1, EPDEnumerateStep, &enumeration);
+  siT flag = EPDProcessFile(fn0, fn1, EPDEnumerateStep, &enumeration, nullptr);
   *totalptr = enumeration.total;
   return flag;
 }

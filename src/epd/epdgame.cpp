@@ -9,26 +9,13 @@ gamT *EPDGameOpen() {
   for (int i = 0; i < pgnstrL; i++) gamptr->gam_strv[i] = EPDStringGrab("");
   gamptr->gam_gtim = gtim_u;
   gamptr->gam_headgpm = gamptr->gam_tailgpm = nullptr;
-  gamptr->gam_prev = tail_gamptr;
-  gamptr->gam_next = nullptr;
-  if (tail_gamptr)
-    tail_gamptr->gam_next = gamptr;
-  else
-    head_gamptr = gamptr;
-  tail_gamptr = gamptr;
+  EPDLinkAtTail(head_gamptr, tail_gamptr, gamptr, &gamT::gam_prev, &gamT::gam_next);
   return gamptr;
 }
 
 void EPDGameClose(gamT *gamptr) {
   if (!gamptr) return;
-  if (gamptr->gam_prev)
-    gamptr->gam_prev->gam_next = gamptr->gam_next;
-  else
-    head_gamptr = gamptr->gam_next;
-  if (gamptr->gam_next)
-    gamptr->gam_next->gam_prev = gamptr->gam_prev;
-  else
-    tail_gamptr = gamptr->gam_prev;
+  EPDUnlink(head_gamptr, tail_gamptr, gamptr, &gamT::gam_prev, &gamT::gam_next);
   for (int i = 0; i < pgnstrL; i++) EPDMemoryFree(gamptr->gam_strv[i]);
   while (gamptr->gam_tailgpm) {
     gpmT *gpmptr = gamptr->gam_tailgpm;
@@ -47,13 +34,7 @@ void EPDGameAppendMove(gamT *gamptr, const mT *mptr) {
   gpmptr->gpm_m = *mptr;
   gpmptr->gpm_ese = ese;
   for (sqT sq = 0; sq < 64; sq++) EPDPutPackedCP(&gpmptr->gpm_nbv, sq, EPDboard.rbv[sq]);
-  gpmptr->gpm_prev = gamptr->gam_tailgpm;
-  gpmptr->gpm_next = nullptr;
-  if (gamptr->gam_tailgpm)
-    gamptr->gam_tailgpm->gpm_next = gpmptr;
-  else
-    gamptr->gam_headgpm = gpmptr;
-  gamptr->gam_tailgpm = gpmptr;
+  EPDLinkAtTail(gamptr->gam_headgpm, gamptr->gam_tailgpm, gpmptr, &gpmT::gpm_prev, &gpmT::gpm_next);
 }
 
 // ---- move text

@@ -35,45 +35,27 @@ static int EGProcessPFOP() {
          EPDPurgeOpFile(EPDTokenFetch(1), EPDTokenFetch(2), EPDTokenFetch(3));
 }
 
-// Copies one operation of src, if present, to dst.
-static void EGCopyOperation(epdT *dst, epdT *src, epdsoT epdso) {
-  eopT *eopptr = EPDLocateEOPCode(src, epdso);
-  if (eopptr) EPDAppendEOP(dst, EPDCloneEOP(eopptr));
+// Keeps the first ce and the first pv operation of a record and drops the rest.
+static siT EGBookupStep(epdT *epdptr, void *) {
+  eopT *ce = EPDLocateEOPCode(epdptr, epdso_ce), *pv = EPDLocateEOPCode(epdptr, epdso_pv);
+  for (eopT *eopptr = epdptr->epd_headeop; eopptr;) {
+    eopT *next = eopptr->eop_next;
+    if (eopptr != ce && eopptr != pv) {
+      EPDUnlinkEOP(epdptr, eopptr);
+      EPDReleaseEOP(eopptr);
+    }
+    eopptr = next;
+  }
+  return 1;
 }
 
 static int EGProcessBFIX() {
   if (!EGCheckWordCount(2)) return 0;
   const char *fn0 = EPDTokenFetch(1), *fn1 = EPDTokenFetch(2);
-  FILE *fptr0 = fopen(fn0, "r");
-  if (!fptr0) {
-    EGPrintf("Can't open %s for reading\n", fn0);
-    return 0;
-  }
-  FILE *fptr1 = EPDOpenOutput(fn0, fn1);
-  if (!fptr1) {
-    EGPrintf("Can't open %s for writing\n", fn1);
-    fclose(fptr0);
-    return 0;
-  }
-  int flag = 1;
-  char line[epdLineL];
-  while (flag && fgets(line, sizeof(line), fptr0)) {
-    epdT *epdptr = EPDDecode(line);
-    if (!epdptr) {
-      flag = 0;
-      break;
-    }
-    epdT *fixptr = EPDCloneEPDBase(epdptr);
-    EGCopyOperation(fixptr, epdptr, epdso_ce);
-    EGCopyOperation(fixptr, epdptr, epdso_pv);
-    char *text = EPDEncode(fixptr);
-    fprintf(fptr1, "%s\n", text);
-    EPDMemoryFree(text);
-    EPDReleaseEPD(fixptr);
-    EPDReleaseEPD(epdptr);
-  }
-  if (fclose(fptr1)) flag = 0;
-  fclose(fptr0);
+  siT openfault;
+  siT flag = EPDProcessFile(fn0, fn1, EGBookupStep, nullptr, &openfault);
+  if (openfault == 1) EGPrintf("Can't open %s for reading\n", fn0);
+  if (openfault == 2) EGPrintf("Can't open %s for writing\n", fn1);
   return flag;
 }
 

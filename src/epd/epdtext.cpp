@@ -35,14 +35,7 @@ eopT *EPDLocateEOPCode(epdT *epdptr, epdsoT epdso) {
 }
 
 void EPDUnlinkEOP(epdT *epdptr, eopT *eopptr) {
-  if (eopptr->eop_prev)
-    eopptr->eop_prev->eop_next = eopptr->eop_next;
-  else
-    epdptr->epd_headeop = eopptr->eop_next;
-  if (eopptr->eop_next)
-    eopptr->eop_next->eop_prev = eopptr->eop_prev;
-  else
-    epdptr->epd_taileop = eopptr->eop_prev;
+  EPDUnlink(epdptr->epd_headeop, epdptr->epd_taileop, eopptr, &eopT::eop_prev, &eopT::eop_next);
 }
 
 void EPDDropIfLocEOPCode(epdT *epdptr, epdsoT epdso) {
