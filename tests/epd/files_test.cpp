@@ -9,7 +9,7 @@ const char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 class FileToolTest : public KitTest {
  protected:
-  ScratchDir dir;
+  TempDir dir;
   std::string In() const { return dir.File("in.epd"); }
   std::string Out() const { return dir.File("out.epd"); }
 };

@@ -134,7 +134,7 @@ TEST_F(KitTest, CopyOutPtpTakesKnownPairsOnly) {
 // Random games written by the kit: pgn-extract reads every one without a
 // complaint and reaches the same positions; no line is longer than 79.
 TEST_F(KitTest, PgnWrittenByTheKitIsReadByPgnExtract) {
-  ScratchDir dir;
+  TempDir dir;
   std::string pgn;
   std::vector<std::vector<std::string>> expected;
   for (int game = 0; game < 40; game++) {

@@ -1,9 +1,23 @@
 // The epd commands through the engine's command interpreter.
-#include "tools/run_varkel.h"
+#include <gtest/gtest.h>
+
+#include "support/program.h"
 
 namespace {
 
 const char kStartFields[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+struct RUN {
+  std::string out;
+};
+
+// The engine's output on this input, run in a scratch directory.
+RUN RunVarkel(const std::string &input, const std::string &dir = "") {
+  TempDir scratch;
+  const RUN_RESULT result = RunProgram(dir.empty() ? scratch.path() : dir, input);
+  EXPECT_EQ(result.status, 0) << result.out;
+  return {result.out};
+}
 
 bool Has(const RUN &run, const std::string &text) {
   return run.out.find(text) != std::string::npos;
@@ -52,14 +66,14 @@ TEST(EpdGlue, WordCountsAndFaultLines) {
                   "EG fault: a problem occurred during epdmore processing\n"));
   EXPECT_TRUE(Has(run, "This command takes three parameters\n"));
   EXPECT_TRUE(Has(run, "\"epdapgn\" is not available in this build\n"));
-  EXPECT_EQ(Count(run.out, "EG fault"), 6);                   // epdnoop and epdcert succeed
+  EXPECT_EQ(Occurrences(run.out, "EG fault"), 6);             // epdnoop and epdcert succeed
   EXPECT_FALSE(Has(run, "Available EPD glue command list"));  // EPDHELP is no glue command
 }
 
 TEST(EpdGlue, HelpPagesAndDetailedHelp) {
   const RUN run = RunVarkel("epdhelp\nepdmore epdlrec\nquit\n");
-  EXPECT_EQ(Count(run.out, "Available EPD glue command list\n"), 3);
-  EXPECT_EQ(Count(run.out, "Press <return> for more command help\n"), 2);
+  EXPECT_EQ(Occurrences(run.out, "Available EPD glue command list\n"), 3);
+  EXPECT_EQ(Occurrences(run.out, "Press <return> for more command help\n"), 2);
   EXPECT_TRUE(Has(run, "epdtest: EPD glue developer testing\n"));
   EXPECT_TRUE(Has(run, "epdlrec: Load a selected EPD record from a file\n\n"));
 }
@@ -78,39 +92,33 @@ TEST(EpdGlue, TagPairsOfTheGameRecord) {
 }
 
 TEST(EpdGlue, FileCommands) {
-  char dir[] = "/tmp/varkel_epdglue_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string in = std::string(dir) + "/in.epd";
-  std::ofstream(in) << kStartFields << " bm e2e4; id \"start\"; ce 32760; pv Nf3;\n";
-  const RUN run = RunVarkel("epdenum 3 " + in + " " + dir + "/enum.epd\n" +     //
-                            "epdenum -1 " + in + " " + dir + "/neg.epd\n" +     //
-                            "epdpfdr " + in + " " + dir + "/fixed.epd\n" +      //
-                            "epdpfdn " + in + " " + in + "\n" +                 //
-                            "epdpfop id " + in + " " + dir + "/purged.epd\n" +  //
-                            "epdbfix " + in + " " + dir + "/bookup.epd\n" +     //
-                            "epdpflc " + in + "\nepdscor " + in + "\nquit\n");
+  TempDir dir;
+  const std::string in = "in.epd";
+  dir.Write(in, std::string(kStartFields) + " bm e2e4; id \"start\"; ce 32760; pv Nf3;\n");
+  const RUN run = RunVarkel("epdenum 3 " + in + " enum.epd\n" +         //
+                                "epdenum -1 " + in + " neg.epd\n" +     //
+                                "epdpfdr " + in + " fixed.epd\n" +      //
+                                "epdpfdn " + in + " " + in + "\n" +     //
+                                "epdpfop id " + in + " purged.epd\n" +  //
+                                "epdbfix " + in + " bookup.epd\n" +     //
+                                "epdpflc " + in + "\nepdscor " + in + "\nquit\n",
+                            dir.path());
   EXPECT_TRUE(Has(run, "Enumeration to depth 3 totals 8902\n"));
   EXPECT_TRUE(Has(run,
                   "The depth must be a number from 0 to 63.\n"
                   "EG fault: a problem occurred during epdenum processing\n"));
-  EXPECT_FALSE(Exists(std::string(dir) + "/neg.epd"));
+  EXPECT_FALSE(dir.Exists("neg.epd"));
   EXPECT_TRUE(Has(run, "EG fault: a problem occurred during epdpfdn processing\n"));
   EXPECT_TRUE(Has(run, "PFLC: record 1:   cook: Nf3   ID: start\n"));
   EXPECT_TRUE(
       Has(run, "total: 1\nsolve: 0   solve percent: 0.00\nunsol: 1   unsol percent: 100.00\n"));
-  auto read = [&](const std::string &name) {
-    std::stringstream text;
-    text << std::ifstream(std::string(dir) + "/" + name).rdbuf();
-    return text.str();
-  };
-  EXPECT_EQ(read("enum.epd"),
+  EXPECT_EQ(dir.Read("enum.epd"),
             std::string(kStartFields) +
                 " acd 3; acn 8902; acs 0; bm e2e4; ce 32760; id \"start\"; pv Nf3;\n");
-  EXPECT_EQ(read("fixed.epd"),
+  EXPECT_EQ(dir.Read("fixed.epd"),
             std::string(kStartFields) + " bm e4; ce 32760; id \"start\"; pv Nf3;\n");
-  EXPECT_EQ(read("in.epd"),
+  EXPECT_EQ(dir.Read("in.epd"),
             std::string(kStartFields) + " bm e2e4; id \"start\"; ce 32760; pv Nf3;\n");
-  EXPECT_EQ(read("purged.epd"), std::string(kStartFields) + " bm e2e4; ce 32760; pv Nf3;\n");
-  EXPECT_EQ(read("bookup.epd"), std::string(kStartFields) + " ce 32760; pv Nf3;\n");
-  std::system(("rm -rf " + std::string(dir) + " " + run.dir).c_str());
+  EXPECT_EQ(dir.Read("purged.epd"), std::string(kStartFields) + " bm e2e4; ce 32760; pv Nf3;\n");
+  EXPECT_EQ(dir.Read("bookup.epd"), std::string(kStartFields) + " ce 32760; pv Nf3;\n");
 }

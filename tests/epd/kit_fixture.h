@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "epd/epdkit.h"
+#include "support/program.h"
 
 class KitTest : public ::testing::Test {
  protected:
@@ -70,25 +70,6 @@ inline bool Play(const std::string &san) {
   EPDGenMoves();
   return true;
 }
-
-// A scratch directory of its own for each test.
-struct ScratchDir {
-  std::string path;
-  ScratchDir() {
-    char dir[] = "/tmp/varkel_epd_XXXXXX";
-    path = mkdtemp(dir) ? dir : "/tmp";
-  }
-  ~ScratchDir() { std::system(("rm -rf " + path).c_str()); }
-  std::string File(const std::string &name) const { return path + "/" + name; }
-  void Write(const std::string &name, const std::string &text) const {
-    std::ofstream(File(name)) << text;
-  }
-  std::string Read(const std::string &name) const {
-    std::stringstream text;
-    text << std::ifstream(File(name)).rdbuf();
-    return text.str();
-  }
-};
 
 inline std::vector<std::string> Lines(const std::string &text) {
   std::vector<std::string> lines;

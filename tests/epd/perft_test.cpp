@@ -12,7 +12,7 @@ struct PerftRecord {
 
 std::vector<PerftRecord> ReadSuite() {
   std::vector<PerftRecord> suite;
-  std::ifstream file(std::string(VARKEL_TEST_DATA) + "/perftsuite.epd");
+  std::ifstream file(TestData("perftsuite.epd"));
   for (std::string line; std::getline(file, line);) {
     std::stringstream fields(line.substr(0, line.find(';')));
     std::string a, b, c, d;
@@ -37,7 +37,7 @@ long long Acn(const std::string &line) {
 TEST_F(KitTest, EnumerateFileGivesThePublishedCounts) {
   const auto suite = ReadSuite();
   ASSERT_GT(suite.size(), 100u);
-  ScratchDir dir;
+  TempDir dir;
   std::string input;
   long long expected_total = 0;
   for (const auto &record : suite) {
