@@ -16,6 +16,7 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "egtb/enumerate.h"
+#include "epd/epdglue.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -147,18 +148,17 @@ static void CheckBookVersion() {
 
 void Initialize() {
   TREE *tree = block[0];
-  InitializeMagic();
   LockInit(lock_smp);
   LockInit(lock_io);
   LockInit(lock_root);
   LockInit(tree->lock);
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
+  EGInit();
+  epd_command_check = EGCommandCheck;
+  epd_command = EGCommand;
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   OpenBooks();

@@ -11,7 +11,7 @@
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/option.h"
-#include "interface/run_program.h"
+#include "support/program.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_P(CommandTable, EveryEntryIsBuiltOrWaitsForItsSubsystem) {
   ASSERT_EQ(OptionFind(), index) << line;
   // The benchmark is not waited for: a missing command answers at once.
   const bool long_run = name == "bench";
-  RUN_RESULT r = RunProgram(dir.path(), line + "\n", {}, {}, long_run ? 3 : 60);
+  RUN_RESULT r = RunProgram(dir.path(), line + "\n", {}, long_run ? 3 : 60);
   if (!long_run) EXPECT_EQ(r.status, 0) << line << "\n" << r.out;
   const bool unavailable = r.out.find("is not available in this build") != std::string::npos;
   if (unavailable) EXPECT_TRUE(kNotYetBuilt.count(name)) << line << "\n" << r.out;

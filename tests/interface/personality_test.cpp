@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/run_program.h"
+#include "support/program.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/run_program.h"
+#include "support/program.h"
 
 namespace {
 
@@ -147,8 +147,7 @@ TEST(Settings, SearchRestrictsTheRootToOneLegalMove) {
 // end of input it stops as well, and the program ends.
 TEST(Settings, TimeControlTest) {
   TempDir dir;
-  RUN_RESULT r =
-      RunProgram(dir.path(), "level 40 120 0\ntt\n360000\n-1\nclock\ntt\n100\n", {}, {}, 20);
+  RUN_RESULT r = RunProgram(dir.path(), "level 40 120 0\ntt\n360000\n-1\nclock\ntt\n100\n", {}, 20);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Occurrences(r.out, "time used? "), 4) << r.out;
   EXPECT_NE(r.out.find("time remaining   1:00 (Varkel)    1:00 (opponent)."), std::string::npos)
