@@ -97,7 +97,7 @@ int CmdBlack(TREE *tree) {
 
 // Replays the recorded game from its start up to half-move h (records
 // 0 .. h-1), never past what was actually recorded.
-static void ReplayGame(TREE *tree, int h) {
+void ReplayGame(TREE *tree, int h) {
   if (initial_position[0]) {
     char fen[sizeof(initial_position)];
     snprintf(fen, sizeof(fen), "%s", initial_position);
@@ -259,6 +259,12 @@ void StartFromPosition(TREE *tree) {
   }
   ForgetVariation();
   StoreStartPosition(tree);
+}
+
+void SetUpGame(TREE *tree, const char *fen) {
+  SetBoardFromText(tree, fen, 0);
+  over = 0;
+  StartFromPosition(tree);
 }
 
 static int SetUp(TREE *tree, int first_word) {

@@ -13,3 +13,10 @@ void ForgetVariation();
 // Makes the current position the start of a new game record (after a set-up,
 // the editor or a mirror of the board): history and move number restart.
 void StartFromPosition(TREE *tree);
+
+// Sets up the FEN text as the start of a new game record, as "setboard" does.
+void SetUpGame(TREE *tree, const char *fen);
+
+// Replays the recorded game from its start up to half-move h (records
+// 0 .. h-1); wtm and move_number follow the replay.
+void ReplayGame(TREE *tree, int h);
