@@ -81,7 +81,7 @@ void EVTest(const char *filename) {
     Print(4095, "wtm=%d  score=%d  %d (flop)  %d (flip)  %d (flop)\n", wtm, s[0], s[1], s[2], s[3]);
   }
   fclose(file);
-  input_stream = stdin;
+  InputCloseFile();  // a command file that ran the test is left
 }
 
 int CmdEvtest(TREE *tree) {

@@ -1,0 +1,150 @@
+// The log file ("log"), the directories of books, logs and tablebases
+// ("bookpath", "logpath", "tbpath") and the configuration summary ("info").
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "globals.h"
+#include "interface/commands.h"
+#include "interface/console.h"
+#include "interface/display.h"
+#include "interface/file_commands.h"
+#include "interface/init.h"
+#include "interface/newgame.h"
+
+constexpr long MAX_LOG_LINES = 99999999;
+
+// ---- log
+
+// Copies the first records of the game-history file from into to.
+static void CopyHistory(FILE *from, FILE *to, int records) {
+  char record[10];
+  fseek(from, 0, SEEK_SET);
+  fseek(to, 0, SEEK_SET);
+  for (int i = 0; i < records && fread(record, 1, sizeof(record), from) == sizeof(record); i++)
+    fwrite(record, 1, sizeof(record), to);
+  fflush(to);
+}
+
+// A new numbered log. The game goes on in a new game-history file of the
+// same number that holds the records of the old one.
+static void LogOn() {
+  if (!history_file) return;  // before start-up has opened them: it will
+  if (log_file) fclose(log_file);
+  log_file = nullptr;
+  FILE *old_history = history_file;
+  char old_name[FILENAME_SIZE];
+  snprintf(old_name, sizeof(old_name), "%s", history_filename);
+  history_file = nullptr;
+  if (!OpenLogFiles()) {
+    Print(4095, "ERROR.  unable to open new log and game-history files\n");
+    history_file = old_history;
+    snprintf(history_filename, sizeof(history_filename), "%s", old_name);
+    return;
+  }
+  if (old_history) {
+    CopyHistory(old_history, history_file, history_length);
+    fclose(old_history);
+  }
+}
+
+static void LogOff() {
+  if (!log_file) return;
+  fclose(log_file);
+  log_file = nullptr;
+  remove(log_filename);
+}
+
+// Writes the last n lines of the current log to out.
+static void ShowLogTail(long n, FILE *out) {
+  FILE *log = fopen(log_filename, "r");
+  if (!log) return;
+  char *line = nullptr;
+  size_t size = 0;
+  long lines = 0;
+  while (lines < MAX_LOG_LINES && getline(&line, &size, log) > 0) lines++;
+  rewind(log);
+  for (long i = 0; i < lines && getline(&line, &size, log) > 0; i++) {
+    if (i < lines - n) continue;
+    for (char *c = line; *c; c++)
+      if (*c == '\r') *c = ' ';
+    fputs(line, out);
+  }
+  free(line);
+  fclose(log);
+}
+
+int CmdLog(TREE *) {
+  std::string word = LineWord(1), target = LineWord(2);
+  if (word.empty()) {
+    printf("usage:  log on|off|n [filename]\n");
+    return 1;
+  }
+  if (word == "on") {
+    LogOn();
+  } else if (word == "off") {
+    LogOff();
+  } else if (isdigit((unsigned char)word[0])) {
+    // Names the files of this run; only before the first log is opened.
+    long id = strtol(word.c_str(), nullptr, 10);
+    if (log_id == 0 && id >= 1 && id <= MAX_LOG_ID) log_id = (int)id;
+    if (id < 1 || id > MAX_LOG_ID) Print(4095, "ERROR.  log number must be 1 .. %d\n", MAX_LOG_ID);
+  } else {
+    FILE *out = target.empty() ? stdout : OpenOutputFile(target.c_str());
+    if (!out) return 1;
+    ShowLogTail(atol(word.c_str()), out);
+    if (out != stdout) fclose(out);
+  }
+  return 1;
+}
+
+// ---- directories
+
+// Sets path (PATH_SIZE bytes) from the command's argument: a list of
+// directories may be given in parentheses. The log path must leave room for
+// the numbered file names under it.
+static int SetPath(char *path, int is_log_path) {
+  std::string word = LineWord(1);
+  if (word.empty()) {
+    printf("usage:  bookpath|perspath|logpath|tbpath <path>\n");
+    return 1;
+  }
+  if (word.find('(') != std::string::npos) {
+    size_t close = word.find(')');
+    if (close == std::string::npos) {
+      Print(4095, "ERROR multiple paths must be enclosed in ( and )\n");
+      return 1;
+    }
+    word = word.substr(1, close - 1);
+  }
+  char name[FILENAME_SIZE];
+  int fits = word.size() < PATH_SIZE &&
+             (!is_log_path || snprintf(name, sizeof(name), "%s/game.%03d", word.c_str(),
+                                       MAX_LOG_ID) < (int)sizeof(name));
+  if (!fits) {
+    Print(4095, "ERROR.  path \"%s\" is too long\n", word.c_str());
+    return 1;
+  }
+  snprintf(path, PATH_SIZE, "%s", word.c_str());
+  return 1;
+}
+
+// Changing where the log and the books are found after they were opened
+// takes effect only for the next game's files.
+static void WarnIfLate() {
+  if (log_file) Print(4095, "ERROR -- this must be used on command line only\n");
+}
+
+int CmdLogpath(TREE *) {
+  WarnIfLate();
+  return SetPath(log_path, 1);
+}
+
+int CmdBookpath(TREE *) {
+  WarnIfLate();
+  return SetPath(book_path, 0);
+}
+
+int CmdTbpath(TREE *) { return SetPath(tb_path, 0); }
