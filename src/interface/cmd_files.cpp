@@ -33,7 +33,7 @@ std::string LineWord(int index, const char *delimiters) {
 FILE *OpenInputFile(const char *name) {
   struct stat st;
   if (stat(name, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-    Print(4095, "ERROR.  %s is not a file\n", name);
+    Print(DISPLAY_ALL, "ERROR.  %s is not a file\n", name);
     return nullptr;
   }
   return fopen(name, "r");
@@ -53,24 +53,24 @@ FILE *OpenOutputFile(const char *name) {
   return f;
 }
 
-int CmdEcho(TREE *) { return 1; }
+int CmdEcho(TREE *) { return COMMAND_DONE; }
 
 // A "title" line names the position that follows it in a position file.
-int CmdTitle(TREE *) { return 1; }
+int CmdTitle(TREE *) { return COMMAND_DONE; }
 
 int CmdExit(TREE *) {
-  if (analyze_mode) return 0;
+  if (analyze_mode) return NOT_A_COMMAND;
   // Lines standard input had already delivered are kept.
   InputCloseFile();
-  Print(128, "\n");
-  return 1;
+  Print(DISPLAY_GENERAL, "\n");
+  return COMMAND_DONE;
 }
 
 int CmdInput(TREE *) {
   std::string name = LineWord(1);
   if (name.empty()) {
     printf("usage:  input <filename>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   errno = 0;
   FILE *file = OpenInputFile(name.c_str());
@@ -78,13 +78,13 @@ int CmdInput(TREE *) {
   InputCloseFile();
   if (!file) {
     if (errno) printf("file does not exist.\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (!InputPushFile(file)) {
-    Print(4095, "ERROR.  too many command files open\n");
+    Print(DISPLAY_ALL, "ERROR.  too many command files open\n");
     fclose(file);
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 // One line of a help or position file (pieces of a longer line come as lines
@@ -107,13 +107,13 @@ int CmdLoad(TREE *tree) {
   std::string name = LineWord(1), title = LineWord(2);
   if (title.empty()) {
     printf("usage:  input <filename> title\n");
-    return 1;
+    return COMMAND_DONE;
   }
   errno = 0;
   FILE *file = OpenInputFile(name.c_str());
   if (!file) {
     if (errno) printf("file does not exist.\n");
-    return 1;
+    return COMMAND_DONE;
   }
   char line[FILE_LINE_SIZE];
   int found = 0;
@@ -128,7 +128,7 @@ int CmdLoad(TREE *tree) {
     }
   }
   fclose(file);
-  return 1;
+  return COMMAND_DONE;
 }
 
 // Help is paged only for a person at a terminal; a script or a front end
@@ -150,12 +150,12 @@ int CmdHelp(TREE *) {
   FILE *file = fopen(HELP_FILE, "r");
   if (!file) {
     printf("ERROR.  Unable to open \"%s\" -- help unavailable\n", HELP_FILE);
-    return 1;
+    return COMMAND_DONE;
   }
   if (nargs > 1 && !FindTopic(file, args[1])) {
     printf("Sorry, no help available for \"%s\"\n", args[1]);
     fclose(file);
-    return 1;
+    return COMMAND_DONE;
   }
   char line[FILE_LINE_SIZE];
   int shown = 0;
@@ -170,5 +170,5 @@ int CmdHelp(TREE *) {
   }
   fflush(stdout);
   fclose(file);
-  return 1;
+  return COMMAND_DONE;
 }

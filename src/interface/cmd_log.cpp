@@ -39,7 +39,7 @@ static void LogOn() {
   snprintf(old_name, sizeof(old_name), "%s", history_filename);
   history_file = nullptr;
   if (!OpenLogFiles()) {
-    Print(4095, "ERROR.  unable to open new log and game-history files\n");
+    Print(DISPLAY_ALL, "ERROR.  unable to open new log and game-history files\n");
     history_file = old_history;
     snprintf(history_filename, sizeof(history_filename), "%s", old_name);
     return;
@@ -80,7 +80,7 @@ int CmdLog(TREE *) {
   std::string word = LineWord(1), target = LineWord(2);
   if (word.empty()) {
     printf("usage:  log on|off|n [filename]\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (word == "on") {
     LogOn();
@@ -90,14 +90,15 @@ int CmdLog(TREE *) {
     // Names the files of this run; only before the first log is opened.
     long id = strtol(word.c_str(), nullptr, 10);
     if (log_id == 0 && id >= 1 && id <= MAX_LOG_ID) log_id = (int)id;
-    if (id < 1 || id > MAX_LOG_ID) Print(4095, "ERROR.  log number must be 1 .. %d\n", MAX_LOG_ID);
+    if (id < 1 || id > MAX_LOG_ID)
+      Print(DISPLAY_ALL, "ERROR.  log number must be 1 .. %d\n", MAX_LOG_ID);
   } else {
     FILE *out = target.empty() ? stdout : OpenOutputFile(target.c_str());
-    if (!out) return 1;
+    if (!out) return COMMAND_DONE;
     ShowLogTail(atol(word.c_str()), out);
     if (out != stdout) fclose(out);
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- directories
@@ -109,13 +110,13 @@ static int SetPath(char *path, int is_log_path) {
   std::string word = LineWord(1);
   if (word.empty()) {
     printf("usage:  bookpath|perspath|logpath|tbpath <path>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (word.find('(') != std::string::npos) {
     size_t close = word.find(')');
     if (close == std::string::npos) {
-      Print(4095, "ERROR multiple paths must be enclosed in ( and )\n");
-      return 1;
+      Print(DISPLAY_ALL, "ERROR multiple paths must be enclosed in ( and )\n");
+      return COMMAND_DONE;
     }
     word = word.substr(1, close - 1);
   }
@@ -124,17 +125,17 @@ static int SetPath(char *path, int is_log_path) {
              (!is_log_path || snprintf(name, sizeof(name), "%s/game.%03d", word.c_str(),
                                        MAX_LOG_ID) < (int)sizeof(name));
   if (!fits) {
-    Print(4095, "ERROR.  path \"%s\" is too long\n", word.c_str());
-    return 1;
+    Print(DISPLAY_ALL, "ERROR.  path \"%s\" is too long\n", word.c_str());
+    return COMMAND_DONE;
   }
   snprintf(path, PATH_SIZE, "%s", word.c_str());
-  return 1;
+  return COMMAND_DONE;
 }
 
 // Changing where the log and the books are found after they were opened
 // takes effect only for the next game's files.
 static void WarnIfLate() {
-  if (log_file) Print(4095, "ERROR -- this must be used on command line only\n");
+  if (log_file) Print(DISPLAY_ALL, "ERROR -- this must be used on command line only\n");
 }
 
 int CmdLogpath(TREE *) {

@@ -66,17 +66,17 @@ int CmdSavepos(TREE *tree) {
   std::string name = LineWord(1);
   if (name == "*") {
     SavePositionAsStart(tree);
-    return 1;
+    return COMMAND_DONE;
   }
   FILE *out = stdout;
-  if (!name.empty() && !(out = OpenOutputFile(name.c_str()))) return 1;
+  if (!name.empty() && !(out = OpenOutputFile(name.c_str()))) return COMMAND_DONE;
   fprintf(out, "setboard %s\n", PositionText(tree, wtm).c_str());
   if (out != stdout) {
     fprintf(out, "exit\n");
     fclose(out);
   }
   printf("FEN save complete.\n");
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- tags
@@ -106,14 +106,14 @@ static void WriteTags(FILE *out) {
 
 int CmdTags(TREE *) {
   WriteTags(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdPgn(TREE *) {
   std::string tag = LineWord(1, " \t"), first = LineWord(2, " \t");
   if (first.empty()) {
     printf("usage:  pgn <tag> <value>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   struct {
     const char *name;
@@ -132,7 +132,7 @@ int CmdPgn(TREE *) {
     }
     snprintf(t.value, PGN_TAG_SIZE, "%.*s", PGN_TAG_SIZE - 1, value.c_str());
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- the game record
@@ -153,13 +153,13 @@ int CmdHistory(TREE *) {
     if (i % 2) printf("\n");
   }
   if (!wtm) printf("  ...\n");
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdSavegame(TREE *) {
   std::string name = LineWord(1);
   FILE *out = stdout;
-  if (!name.empty() && !(out = OpenOutputFile(name.c_str()))) return 1;
+  if (!name.empty() && !(out = OpenOutputFile(name.c_str()))) return COMMAND_DONE;
   WriteTags(out);
   int black_began = BlackBegan();
   if (initial_position[0])
@@ -183,7 +183,7 @@ int CmdSavegame(TREE *) {
   fprintf(out, "%s%s\n", line.c_str(), pgn_result);
   if (out != stdout) fclose(out);
   printf("PGN save complete.\n");
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- reading a game
@@ -211,7 +211,7 @@ static void ReadMoves(TREE *tree, FILE *input, int item) {
     int move = ReadNextMove(tree, buffer, 0, wtm);
     if (move < 0) break;
     if (!move) {
-      Print(4095, "Illegal move: %s (line %d)\n", buffer, ReadPGN(input, PGN_LINE_NUMBER));
+      Print(DISPLAY_ALL, "Illegal move: %s (line %d)\n", buffer, ReadPGN(input, PGN_LINE_NUMBER));
       break;
     }
     char san[32];
@@ -234,7 +234,7 @@ static int ReadGame(TREE *tree, int append) {
     printf("type \"exit\" to terminate.\n");
   } else if (!(input = OpenInputFile(name.c_str()))) {
     printf("file %s does not exist.\n", name.c_str());
-    return 1;
+    return COMMAND_DONE;
   }
   if (!append) RestartGame(tree);
   ReadPGN(nullptr, 0);
@@ -249,7 +249,7 @@ static int ReadGame(TREE *tree, int append) {
     printf("\n");
     fclose(input);
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdRead(TREE *tree) { return ReadGame(tree, 0); }

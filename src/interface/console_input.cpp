@@ -126,12 +126,12 @@ int ReadInput() {
   do bytes = read(fileno(input_stream), local, (size_t)room);
   while (bytes < 0 && errno == EINTR);
   if (bytes < 0 && input_stream != stdin) {
-    Print(4095, "ERROR.  command file is unreadable, returning to standard input\n");
+    Print(DISPLAY_ALL, "ERROR.  command file is unreadable, returning to standard input\n");
     InputCloseFile();
     return 0;
   }
   if (bytes < 0) {
-    Print(4095, "ERROR!  input I/O stream is unreadable, exiting.\n");
+    Print(DISPLAY_ALL, "ERROR!  input I/O stream is unreadable, exiting.\n");
     VarkelExit(1);
   }
   if (bytes == 0) {
@@ -162,7 +162,7 @@ void ReadClear() {
 
 // Drops a line that fills the whole buffer without a newline.
 static void DropOverlongLine() {
-  Print(4095, "ERROR.  input line longer than %d characters ignored\n", BUFFER_SIZE - 1);
+  Print(DISPLAY_ALL, "ERROR.  input line longer than %d characters ignored\n", BUFFER_SIZE - 1);
   cmd_buffer[0] = 0;
   untrusted_bytes = 0;
   discarding = 1;

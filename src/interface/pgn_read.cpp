@@ -189,14 +189,15 @@ int ReadGroup(FILE *input, const char *opener, int option) {
     if (!NextWord(word)) {
       if (!NextLine(input)) return PGN_END;
       if (LooksLikeTag(input_buffer)) {
-        Print(4095, "ERROR.  comment or variation from line %d not closed before line %d\n",
+        Print(DISPLAY_ALL, "ERROR.  comment or variation from line %d not closed before line %d\n",
               first_line, lines_read);
         data = 0;
         return PGN_MOVE;
       }
       line_pending = 0;
       if (lines_read - first_line > MAX_GROUP_LINES) {
-        Print(4095, "ERROR.  comment spans over 100 lines, starting at line %d\n", first_line);
+        Print(DISPLAY_ALL, "ERROR.  comment spans over 100 lines, starting at line %d\n",
+              first_line);
         return PGN_MOVE;
       }
       continue;
