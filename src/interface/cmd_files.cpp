@@ -133,10 +133,7 @@ int CmdLoad(TREE *tree) {
 
 // Help is paged only for a person at a terminal; a script or a front end
 // would lose the lines read as "return".
-static int PagesHelp() {
-  return !xboard && !ics && input_stream == stdin && isatty(fileno(stdin)) &&
-         isatty(fileno(stdout));
-}
+static int PagesHelp() { return !xboard && !ics && input_stream == stdin && isatty(fileno(stdin)); }
 
 // Finds the line that begins with "<" and names topic; 0 at the end of the file.
 static int FindTopic(FILE *file, const char *topic) {

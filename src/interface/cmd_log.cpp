@@ -59,6 +59,7 @@ static void LogOff() {
 
 // Writes the last n lines of the current log to out.
 static void ShowLogTail(long n, FILE *out) {
+  if (log_file) fflush(log_file);
   FILE *log = fopen(log_filename, "r");
   if (!log) return;
   char *line = nullptr;

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "board/board.h"
 #include "globals.h"
+#include "interface/file_commands.h"
 
 namespace {
 
@@ -161,6 +163,44 @@ TEST_F(PgnRead, ReadNextMove) {
   EXPECT_EQ(To(ReadChessMove(tree, f, 1, 0)), E2);
   EXPECT_EQ(ReadChessMove(tree, f, 1, 1), -1);
   fclose(f);
+  initial_position[0] = 0;
+  InitializeChessBoard(tree);
+}
+
+// One pass over a file of several games, as the book builder reads: every
+// game ends where pgn-extract says it ends.
+TEST_F(PgnRead, EveryGameOfAFileEndsWherePgnExtractEndsIt) {
+  const std::string file = std::string(VARKEL_TEST_DATA) + "/pgn/varied.pgn";
+  FILE *p = popen(("/usr/games/pgn-extract -s -F '" + file + "' 2>&1").c_str(), "r");
+  std::string out;
+  for (int c; (c = getc(p)) != EOF;) out += (char)c;
+  ASSERT_EQ(pclose(p), 0) << out;
+  std::vector<std::string> expected;
+  std::regex fen("\\{ \"(\\S+ [wb] )(\\S+)[^\"]*\" \\}");
+  for (std::sregex_iterator i(out.begin(), out.end(), fen), end; i != end; ++i)
+    expected.push_back((*i)[1].str() + ((*i)[2] == "-" ? " -" : (*i)[2].str()));
+  TREE *tree = block[0];
+  FILE *f = fopen(file.c_str(), "r");
+  ReadPGN(nullptr, 0);
+  std::vector<std::string> reached;
+  int item = ReadPGN(f, PGN_MAIN_LINE);
+  while (item == PGN_TAG) {
+    initial_position[0] = 0;
+    InitializeChessBoard(tree);
+    while (item == PGN_TAG) item = ReadPGN(f, PGN_MAIN_LINE);
+    int side = wtm;
+    for (; item == PGN_MOVE && !PGNResultToken(buffer); item = ReadPGN(f, PGN_MAIN_LINE)) {
+      int move = ReadNextMove(tree, buffer, 0, side);
+      ASSERT_GT(move, 0) << buffer << " line " << ReadPGN(f, PGN_LINE_NUMBER);
+      MakeMoveRoot(tree, move, side);
+      side = !side;
+    }
+    std::string text = PositionText(tree, side);
+    reached.push_back(text.substr(0, text.rfind(' ')));
+    while (item == PGN_MOVE) item = ReadPGN(f, PGN_MAIN_LINE);
+  }
+  fclose(f);
+  EXPECT_EQ(reached, expected);
   initial_position[0] = 0;
   InitializeChessBoard(tree);
 }
