@@ -146,15 +146,11 @@ static void CheckBookVersion() {
 
 void Initialize() {
   TREE *tree = block[0];
-  InitializeMagic();
   LockInit(lock_smp);
   LockInit(lock_io);
   LockInit(lock_root);
   LockInit(tree->lock);
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
