@@ -6,13 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "support/program.h"
 
 namespace {
 
@@ -82,14 +80,11 @@ TEST(FileCommands, SavedPositionIsSetUpAgainByInput) {
 // Each game of a file of varied PGN, read by "read", ends where pgn-extract
 // says it ends.
 TEST(FileCommands, ReadReachesTheFinalPositionsOfPgnExtract) {
-  const std::string source = std::string(VARKEL_TEST_DATA) + "/pgn/varied.pgn";
+  const std::string source = TestData("pgn/varied.pgn");
   std::vector<std::string> fens = PgnExtractFinalPositions(source);
   ASSERT_EQ(fens.size(), 5u);
   TempDir dir;
-  std::ifstream in(source);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
+  const std::string text = ReadFile(source);
   std::vector<std::string> games;
   for (size_t at = text.find("[Event "); at != std::string::npos;) {
     size_t next = text.find("[Event ", at + 1);
@@ -137,7 +132,7 @@ TEST(FileCommands, UnusableFilesAreReportedAndTheProgramGoesOn) {
       RunProgram(dir.path(),
                  "input none.txt\ninput sub\ninput /dev/zero\nload /dev/zero x\nload none.txt x\n"
                  "read sub\nperft 1\nquit\n",
-                 {}, {}, 20);
+                 {}, 20);
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(Occurrences(run.out, "file does not exist."), 2) << run.out;
   EXPECT_EQ(Occurrences(run.out, "is not a file"), 4) << run.out;
@@ -164,7 +159,7 @@ TEST(FileCommands, WritesSpareOpenFilesAndKeepPathsWhole) {
 TEST(FileCommands, LogNumberOffAndOn) {
   {
     TempDir dir;
-    RUN_RESULT run = RunProgram(dir.path(), "quit\n", {"log 5", "log off"});
+    RUN_RESULT run = RunProgram(dir.path(), "quit\n", {.arguments = {"log 5", "log off"}});
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(dir.Exists("game.005"));
     EXPECT_FALSE(dir.Exists("log.005")) << "log off removes the log";
@@ -186,8 +181,9 @@ TEST(FileCommands, PathsAreSetOnTheCommandLine) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("logs"));
   std::string long_path(60, 'x');
-  RUN_RESULT run = RunProgram(dir.path(), "logpath late\nquit\n",
-                              {"logpath=" + long_path, "logpath logs", "tbpath (a;b"});
+  RUN_RESULT run =
+      RunProgram(dir.path(), "logpath late\nquit\n",
+                 {.arguments = {"logpath=" + long_path, "logpath logs", "tbpath (a;b"}});
   EXPECT_TRUE(dir.Exists("logs/log.001")) << run.out;
   EXPECT_NE(run.out.find("is too long"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("multiple paths must be enclosed in ( and )"), std::string::npos);
@@ -200,8 +196,7 @@ TEST(FileCommands, HelpShowsTheFileAndItsTopics) {
   TempDir dir;
   RUN_RESULT none = RunProgram(dir.path(), "help\nquit\n");
   EXPECT_NE(none.out.find("Unable to open \"varkel.hlp\" -- help unavailable"), std::string::npos);
-  std::filesystem::copy_file(std::string(VARKEL_TEST_DATA) + "/../../varkel.hlp",
-                             dir.File("varkel.hlp"));
+  std::filesystem::copy_file(TestData("../../varkel.hlp"), dir.File("varkel.hlp"));
   RUN_RESULT run = RunProgram(dir.path(), "help\nhelp savepos\nhelp nothing\nperft 1\nquit\n");
   EXPECT_NE(run.out.find("  end, quit       leave the program\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("savepos [file|*]\n"), std::string::npos) << run.out;

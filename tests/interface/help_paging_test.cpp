@@ -9,13 +9,15 @@
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/option.h"
-#include "terminal_stdin.h"
+#include "support/engine_started.h"
+#include "support/program.h"
+#include "support/terminal_stdin.h"
 
 namespace {
 
 TEST(HelpPaging, PagesWaitForALineTypedAtTheTerminal) {
-  ASSERT_NE(block[0], nullptr) << "the engine is started";
-  std::filesystem::copy_file(std::string(VARKEL_TEST_DATA) + "/../../varkel.hlp", "varkel.hlp",
+  StartEngineOnce();
+  std::filesystem::copy_file(TestData("../../varkel.hlp"), "varkel.hlp",
                              std::filesystem::copy_options::overwrite_existing);
   TerminalStdin terminal;
   ASSERT_TRUE(terminal.ok());

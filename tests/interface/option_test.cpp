@@ -13,7 +13,7 @@
 
 #include "globals.h"
 #include "interface/console.h"
-#include "terminal_stdin.h"
+#include "support/terminal_stdin.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "board/board.h"
 #include "globals.h"
 #include "interface/file_commands.h"
+#include "support/engine_started.h"
+#include "support/program.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ std::vector<ITEM> Items(const std::string &text, int option = PGN_MAIN_LINE) {
 
 class PgnRead : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(block[0], nullptr) << "the engine is started"; }
+  void SetUp() override { StartEngineOnce(); }
 };
 
 TEST_F(PgnRead, MovesCommentsVariationsAndNags) {
@@ -170,7 +172,7 @@ TEST_F(PgnRead, ReadNextMove) {
 // One pass over a file of several games, as the book builder reads: every
 // game ends where pgn-extract says it ends.
 TEST_F(PgnRead, EveryGameOfAFileEndsWherePgnExtractEndsIt) {
-  const std::string file = std::string(VARKEL_TEST_DATA) + "/pgn/varied.pgn";
+  const std::string file = TestData("pgn/varied.pgn");
   FILE *p = popen(("/usr/games/pgn-extract -s -F '" + file + "' 2>&1").c_str(), "r");
   std::string out;
   for (int c; (c = getc(p)) != EOF;) out += (char)c;
