@@ -487,4 +487,6 @@ float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f
 int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;
+size_t EGTB_cache_size = 1048576;
+void *EGTB_cache;
 // (end tablebases)

@@ -262,7 +262,9 @@ extern float book_weight_freq, book_weight_eval, book_weight_learn;
 // (end tools)
 
 // ---- tablebases
-extern int EGTBlimit;        // most men of the registered tables, 0 none
-extern int EGTB_setup;       // 1 once tablebases are registered
-extern int cbEGTBCompBytes;  // memory of the index and decoder tables
+extern int EGTBlimit;           // most men of the registered tables, 0 none
+extern int EGTB_setup;          // 1 once tablebases are registered
+extern int cbEGTBCompBytes;     // memory of the index and decoder tables
+extern size_t EGTB_cache_size;  // bytes of the block cache
+extern void *EGTB_cache;        // the block handed to the tablebase code as its cache
 // (end tablebases)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "eval/pawnhash.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"
@@ -150,3 +151,35 @@ int CmdBookpath(TREE *) {
 }
 
 int CmdTbpath(TREE *) { return SetPath(tb_path, 0); }
+
+// ---- configuration summary
+
+static void ShowTimeControl() {
+  const int minutes = tc_time / 6000, seconds = (tc_time / 100) % 60;
+  if (tc_sudden_death == 1) {
+    Print(DISPLAY_GENERAL, " game/%d minutes primary time control\n", minutes);
+  } else if (tc_sudden_death == 2) {
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes primary time control\n", tc_moves, minutes);
+    Print(DISPLAY_GENERAL, "game/%d minutes secondary time control\n", tc_secondary_time / 6000);
+  } else {
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes %d seconds primary time control\n", tc_moves,
+          minutes, seconds);
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes %d seconds secondary time control\n",
+          tc_secondary_moves, tc_secondary_time / 6000, (tc_secondary_time / 100) % 60);
+  }
+  if (tc_increment) Print(DISPLAY_GENERAL, "increment %d seconds.\n", tc_increment / 100);
+}
+
+int CmdInfo(TREE *) {
+  Print(DISPLAY_GENERAL, "Varkel version %s\n", version);
+  Print(DISPLAY_GENERAL, "hash table memory =      %s bytes.\n",
+        PrintKM(hash_table_size * sizeof(HASH_ENTRY), 1));
+  Print(DISPLAY_GENERAL, "pawn hash table memory = %s bytes.\n",
+        PrintKM(pawn_hash_table_size * sizeof(PAWN_HASH_SLOT), 1));
+  Print(DISPLAY_GENERAL, "EGTB cache memory =      %s bytes.\n", PrintKM(EGTB_cache_size, 1));
+  ShowTimeControl();
+  Print(DISPLAY_GENERAL, "frequency (freq)..............%4.2f\n", book_weight_freq);
+  Print(DISPLAY_GENERAL, "static evaluation (eval)......%4.2f\n", book_weight_eval);
+  Print(DISPLAY_GENERAL, "learning (learn)..............%4.2f\n", book_weight_learn);
+  return COMMAND_DONE;
+}

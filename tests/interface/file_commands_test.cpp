@@ -205,4 +205,15 @@ TEST(FileCommands, HelpShowsTheFileAndItsTopics) {
   EXPECT_NE(run.out.find("total moves=20 "), std::string::npos);
 }
 
+TEST(FileCommands, InfoSummarisesMemoryAndTimeControl) {
+  TempDir dir;
+  RUN_RESULT run = RunProgram(dir.path(), "info\nlevel 0 5 2\ninfo\nquit\n");
+  for (const char *line :
+       {"Varkel version ", "hash table memory =         3M bytes.\n",
+        "EGTB cache memory =         1M bytes.\n", "60 moves/30 minutes 0 seconds primary time",
+        "30 moves/15 minutes 0 seconds secondary time", " game/5 minutes primary time control\n",
+        "increment 2 seconds.\n", "learning (learn)..............1.00\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
 }  // namespace
