@@ -216,4 +216,18 @@ TEST(FileCommands, InfoSummarisesMemoryAndTimeControl) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+// Without a FEN tag "read" starts from the game's start position with its own
+// side to move; tag values are cut at 127 characters.
+TEST(FileCommands, ReadFollowsTheSetUpStartAndTagsAreBounded) {
+  TempDir dir;
+  dir.Write("g.pgn", "1... Kd7 2. Kd2 *\n");
+  const std::string name(300, 'n');
+  RUN_RESULT run = RunProgram(dir.path(),
+                              "setboard 4k3/8/8/8/8/8/4P3/4K3 b\nread g.pgn\nsavepos\n"
+                              "pgn White " +
+                                  name + "\ntags\nquit\n");
+  EXPECT_EQ(LastSavedPosition(run.out), "8/3k4/8/8/8/8/3KP3/8 b -") << run.out;
+  EXPECT_NE(run.out.find("[White \"" + name.substr(0, 127) + "\"]"), std::string::npos) << run.out;
+}
+
 }  // namespace

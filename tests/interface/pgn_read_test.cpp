@@ -117,6 +117,10 @@ TEST_F(PgnRead, UnclosedGroupsEndWithAMessageAndLoseNoLaterGame) {
   std::string long_comment = "1. e4 {";
   for (int i = 0; i < 120; i++) long_comment += "words\n";
   std::vector<ITEM> cut = Items(long_comment + "2. Nf3 *\n");
+  // Lines and words longer than every buffer: read in pieces, nothing overflows.
+  std::vector<ITEM> huge =
+      Items("1. e4 {" + std::string(9000, 'w') + "} e5 (" + std::string(5000, 'x') + ") Nf3\n",
+            PGN_WITH_COMMENTS);
   std::string out = testing::internal::GetCapturedStdout();
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1].result, PGN_TAG);
@@ -126,6 +130,9 @@ TEST_F(PgnRead, UnclosedGroupsEndWithAMessageAndLoseNoLaterGame) {
       << out;
   EXPECT_NE(out.find("comment spans over 100 lines, starting at line 1"), std::string::npos);
   EXPECT_EQ(cut.back(), (ITEM{0, "Nf3", 0}));
+  ASSERT_EQ(huge.size(), 5u);
+  EXPECT_EQ(huge[1].text, std::string(64, 'w'));
+  EXPECT_EQ(huge[4], (ITEM{0, "Nf3", 0}));
 }
 
 TEST_F(PgnRead, LineNumberAndSkippingTheRestOfALine) {
