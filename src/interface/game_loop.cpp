@@ -30,7 +30,7 @@ static int own_half_move = -2;
 // after moves it did not play (entered in force mode, "go" for the other
 // side, a set-up position), the count restarts from the move number, as the
 // front end's clock counts it.
-static void CountMovesToControl() {
+static void RecountMovesAfterMovesNotPlayed() {
   if (HalfMoveIndex() != own_half_move + 2) tc_moves_remaining = MovesToNextControl(move_number);
 }
 
@@ -387,7 +387,7 @@ static void PlayEngineMove(TREE *tree, int value) {
       }
     }
     ponder_move = 0;
-    CountMovesToControl();
+    RecountMovesAfterMovesNotPlayed();
     thinking = 1;
     if (presult != 1) {
       snprintf(kibitz_text, sizeof(kibitz_text), "n/a");

@@ -32,25 +32,6 @@ const std::set<std::string> kNotYetBuilt = {
     "mt",
     "smpnice",
     "smproot",
-    // files, paths, the log and help
-    "echo",
-    "title",
-    "exit",
-    "history",
-    "help",
-    "input",
-    "info",
-    "load",
-    "log",
-    "logpath",
-    "bookpath",
-    "tbpath",
-    "pgn",
-    "read",
-    "reada",
-    "savegame",
-    "savepos",
-    "tags",
 };
 
 // The line that reaches an entry when its name alone does not (an exact
