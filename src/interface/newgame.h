@@ -27,6 +27,3 @@ int HistoryRead(int index, char *text, int size);
 
 // Closes the book stream opened for a special player, if one is open.
 void CloseSpecialPlayerBook();
-
-// Book and result learning (the book's learning code).
-void LearnBook(int search_value, int search_depth, int lv, int force);
