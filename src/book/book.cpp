@@ -149,8 +149,7 @@ int Book(TREE *tree, int wtm, int root_list_done) {
   // Without a cluster for this position in either book there is nothing to
   // look up, and the root list is left to the search.
   int index = BookIndexValue(tree->pos.hash_key);
-  if (BookClusterOffset(book_file, index) < 0 && BookClusterOffset(books_file, index) < 0)
-    return 0;
+  if (BookClusterOffset(book_file, index) < 0 && BookClusterOffset(books_file, index) < 0) return 0;
   if (!root_list_done) RootMoveList(wtm);
   if (!BookCandidates(tree, wtm, &candidates)) return 0;
   int forced;

@@ -2,4 +2,6 @@
 #include "book/bookup.h"
 #include "interface/console.h"
 
-void BookCreate(TREE *, int, char *[]) { Print(4095, "\"create\" is not available in this build\n"); }
+void BookCreate(TREE *, int, char *[]) {
+  Print(4095, "\"create\" is not available in this build\n");
+}

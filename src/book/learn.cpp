@@ -122,16 +122,18 @@ void LearnRecordBookMove() {
   learn_positions_count++;
 }
 
-int LearnClear() {
-  if (!BookLearnable()) return -1;
+int BookClearLearnedValues(FILE *book) {
   static BOOK_POSITION records[BOOK_CLUSTER_MAX];
   int cleared = 0;
   for (int index = 0; index < BOOK_INDEX_ENTRIES; index++) {
     long offset;
-    int count = BookReadCluster(book_file, index, records, &offset);
+    int count = BookReadCluster(book, index, records, &offset);
     if (!count) continue;
     for (int i = 0; i < count; i++) records[i].learn = 0.0f;
-    BookRewriteCluster(book_file, offset, count, records);
+    if (!BookRewriteCluster(book, offset, count, records)) {
+      Print(4095, "ERROR!  unable to write the book's learned values.\n");
+      return -1;
+    }
     cleared += count;
   }
   return cleared;

@@ -2,6 +2,8 @@
 // written into the learned values of its book.bin records.
 #pragma once
 
+#include <cstdio>
+
 // force 0: one step during the game (records the first ten scores out of
 // book, learns at the eleventh); 1: learn now (new game, end of program);
 // 2: result learning. lv 0 derives the value from the recorded scores,
@@ -13,6 +15,6 @@ int LearnFunction(int sv, int search_depth, int rating_difference, int trusted_v
 // Records the book move just played (its cluster, key and number of choices)
 // for learning; at most 63 per game.
 void LearnRecordBookMove();
-// Sets every learned value of book.bin to 0. Returns the number of records
-// cleared, or -1 when book.bin is not open for update.
-int LearnClear();
+// The learn command's reset: sets every learned value of the open book to
+// 0.0. Returns the number of records cleared, -1 when a write failed.
+int BookClearLearnedValues(FILE *book);
