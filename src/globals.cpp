@@ -1,14 +1,16 @@
 // The one definition of every shared global, with its default.
 #include "globals.h"
 
-// ---- game state shared by all subsystems
+#include "interface/console.h"
+
+// ---- game state shared by the whole engine
 TREE *block[MAX_BLOCKS];
 int wtm = 1;
 int move_number = 1;
 POSITION display;
 char initial_position[128];
 
-// ---- board (subsystem 1)
+// ---- board
 BITBOARD set_mask[65];
 BITBOARD clear_mask[65];
 BITBOARD file_mask[8];
@@ -54,12 +56,9 @@ signed char is_outside[256][256];
 int ponder_moves[MAX_MOVES];
 int num_ponder_moves = 0;
 int output_format = 0;
-void (*board_log_hook)(const POSITION *pos) = nullptr;
-void (*board_display_hook)(FILE *f, const POSITION *pos) = nullptr;
-void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2) = nullptr;
 // (end board)
 
-// ---- evaluation (subsystem 2)
+// ---- evaluation
 int draw_score[2];
 int wtm_bonus[2] = {5, 8};
 int bad_trade = 90;
@@ -383,7 +382,7 @@ uint32_t pawn_hash_mask = 32767;
 size_t cb_pawn_hash_table;
 // (end evaluation)
 
-// ---- search (subsystem 3)
+// ---- search
 int root_alpha, root_beta, root_value, last_root_value, last_value, last_mate_score;
 int root_wtm = 1, iteration_depth;
 ROOT_MOVE root_moves[MAX_ROOT_MOVES];
@@ -437,13 +436,13 @@ volatile int smp_threads, smp_idle, initialized_threads;
 lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
-// ---- interface (subsystem 4)
+// ---- interface
 char cmd_buffer[BUFFER_SIZE];
 FILE *input_stream;
 char buffer[BUFFER_SIZE];
 char *args[MAX_ARGS];
 int nargs;
-int display_options = 3327;
+int display_options = DISPLAY_DEFAULT;
 FILE *log_file, *history_file;
 int log_id;
 char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];
@@ -456,7 +455,9 @@ char book_path[PATH_SIZE] = ".", log_path[PATH_SIZE] = ".", tb_path[PATH_SIZE] =
 FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 uint64_t total_moves;
 // Game play.
-int new_game, over, force, pong, post, mode = normal_mode, call_flag;
+int new_game, force, pong, post, mode = normal_mode;
+int over;
+int call_flag;
 int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 int offer_draws = 1, accept_draws = 1, resign = 9, resign_count = 5, resign_counter;
 int draw_count = 5, draw_counter, varkel_rating = 2500, opponent_rating = 2500;
@@ -469,7 +470,7 @@ char audible_alarm = 7, speech;
 int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
 // (end interface)
 
-// ---- book (subsystem 5)
+// ---- book
 int book_selection_width = 5, learning = 7, learn_positions_count;
 float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f;
 int book_random = 1, book_search_trigger = 20, book_accept_mask = ~3, book_reject_mask = 3,
@@ -481,10 +482,10 @@ int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1]
 int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
 // (end book)
 
-// ---- tools (subsystem 6)
+// ---- tools
 // (end tools)
 
-// ---- tablebases (subsystems 7, 8)
+// ---- tablebases
 int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;

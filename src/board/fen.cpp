@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/internal.h"
 #include "interface/console.h"
+#include "interface/display.h"
 
 namespace {
 
@@ -182,15 +183,15 @@ void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
   error += InvalidPosition(tree);
 
   if (error) {
-    Print(4095, "bad string = \"%s\"\n", special ? initial_position : word(0));
+    Print(DISPLAY_ALL, "bad string = \"%s\"\n", special ? initial_position : word(0));
     if (special)
       InstallNormalStart(tree);
     else
       InitializeChessBoard(tree);
-    Print(4095, "Illegal position, using normal initial chess position\n");
+    Print(DISPLAY_ALL, "Illegal position, using normal initial chess position\n");
     return;
   }
-  if (board_log_hook) board_log_hook(&tree->pos);
+  if (log_file) DisplayChessBoard(log_file, tree->pos);
   tree->rep_index[0] = tree->rep_index[1] = 0;
   state.rule_50_moves = 0;
   if (!special) ClearGameState(tree);

@@ -62,7 +62,7 @@ int PonderOnNonBookMoves(TREE *tree, int wtm, int n) {
     if (!in_book) root_moves[kept++] = root_moves[i];
   }
   n_root_moves = kept;
-  Print(128, "               moves considered {only non-book moves}\n");
+  Print(DISPLAY_GENERAL, "               moves considered {only non-book moves}\n");
   if (n_root_moves > 1) {
     SearchAmong(tree, wtm);
     return 1;
@@ -88,16 +88,17 @@ int SearchBookMoves(TREE *tree, int wtm, int n) {
 }
 
 void PrintChoice(TREE *tree, int wtm, const CANDIDATE &m, int ponder) {
-  Print(128, "               book   0.0s    %3d%%   ", BookPlayedPercent(&candidates, m.played));
-  Print(128, " %s", OutputMove(tree, m.move, 1, wtm));
+  Print(DISPLAY_GENERAL, "               book   0.0s    %3d%%   ",
+        BookPlayedPercent(&candidates, m.played));
+  Print(DISPLAY_GENERAL, " %s", OutputMove(tree, m.move, 1, wtm));
   if (m.status & book_accept_mask & BOOK_MARKS)
-    Print(128, "%s", BookMarkText(m.status & book_accept_mask));
+    Print(DISPLAY_GENERAL, "%s", BookMarkText(m.status & book_accept_mask));
   if (ponder) {
     MakeMove(tree, 1, m.move, wtm);
-    Print(128, " %s", OutputMove(tree, ponder, 2, !wtm));
+    Print(DISPLAY_GENERAL, " %s", OutputMove(tree, ponder, 2, !wtm));
     UnmakeMove(tree, 1, m.move, wtm);
   }
-  Print(128, "\n");
+  Print(DISPLAY_GENERAL, "\n");
 }
 
 int PlayDrawnMove(TREE *tree, int wtm, int n) {

@@ -3,5 +3,5 @@
 #include "interface/console.h"
 
 void BookCreate(TREE *, int, char *[]) {
-  Print(4095, "\"create\" is not available in this build\n");
+  Print(DISPLAY_ALL, "\"create\" is not available in this build\n");
 }

@@ -35,8 +35,8 @@ int ClusterFits(long offset, long count, long size) {
 void ReportBadCluster(int index, long offset) {
   if (bad_cluster_reported) return;
   bad_cluster_reported = 1;
-  Print(4095, "\nERROR!  book cluster %d at offset %ld does not fit the file; ignored\n", index,
-        offset);
+  Print(DISPLAY_ALL, "\nERROR!  book cluster %d at offset %ld does not fit the file; ignored\n",
+        index, offset);
 }
 
 int ReadWord(FILE *file, long offset, int *word) {
@@ -165,7 +165,7 @@ BOOK_CHECK BookFileCheck(FILE *file, const char *name, int version_test) {
     }
   }
   if (why) {
-    Print(4095, "\nERROR!  %s is not a sound book file (%s); it is not used\n", name, why);
+    Print(DISPLAY_ALL, "\nERROR!  %s is not a sound book file (%s); it is not used\n", name, why);
     return BOOK_UNSOUND;
   }
   if (!version_test) return BOOK_SOUND;
@@ -174,6 +174,6 @@ BOOK_CHECK BookFileCheck(FILE *file, const char *name, int version_test) {
     int major = word >> 16, minor = word & 0xFFFF;
     if (major > 20 || (major == 20 && minor >= 17)) return BOOK_SOUND;
   }
-  Print(4095, "\nERROR!  %s not made by version 20.17 or later\n", name);
+  Print(DISPLAY_ALL, "\nERROR!  %s not made by version 20.17 or later\n", name);
   return BOOK_TOO_OLD;
 }

@@ -33,11 +33,11 @@ void OpenMainBook() {
   if (!book_file) {
     book_file = OpenUnder("book.bin", "rb");
     if (book_file) {
-      Print(128, "unable to open book file [%s/book.bin] for \"write\".\n", book_path);
-      Print(128, "learning is disabled\n");
+      Print(DISPLAY_GENERAL, "unable to open book file [%s/book.bin] for \"write\".\n", book_path);
+      Print(DISPLAY_GENERAL, "learning is disabled\n");
     } else {
-      Print(128, "unable to open book file [%s/book.bin].\n", book_path);
-      Print(128, "book is disabled\n");
+      Print(DISPLAY_GENERAL, "unable to open book file [%s/book.bin].\n", book_path);
+      Print(DISPLAY_GENERAL, "book is disabled\n");
     }
   }
   book_file = Sound(book_file, "book.bin");
@@ -47,7 +47,7 @@ void OpenMainBook() {
 
 void OpenPercentageBook() {
   books_file = normal_bs_file = Sound(OpenUnder("books.bin", "rb"), "books.bin");
-  if (!books_file) Print(128, "unable to open book file [%s/books.bin].\n", book_path);
+  if (!books_file) Print(DISPLAY_GENERAL, "unable to open book file [%s/books.bin].\n", book_path);
 }
 
 void Close(FILE **file) {
@@ -75,7 +75,8 @@ void BookOpenAtStartUp() {
   OpenMainBook();
   OpenPercentageBook();
   computer_bs_file = OpenUnder("bookc.bin", "rb");
-  if (computer_bs_file) Print(128, "found computer opening book file [%s/bookc.bin].\n", book_path);
+  if (computer_bs_file)
+    Print(DISPLAY_GENERAL, "found computer opening book file [%s/bookc.bin].\n", book_path);
   computer_bs_file = Sound(computer_bs_file, "bookc.bin");
   if (book_file && BookFileCheck(book_file, "book.bin", 1) == BOOK_TOO_OLD) {
     CloseMainBook();
@@ -89,7 +90,7 @@ int BookOn() {
   OpenMainBook();
   if (!normal_bs_file) OpenPercentageBook();
   books_file = normal_bs_file;
-  if (book_file) Print(4095, "book file enabled.\n");
+  if (book_file) Print(DISPLAY_ALL, "book file enabled.\n");
   return book_file != nullptr;
 }
 
@@ -100,7 +101,7 @@ void BookOff() {
   Close(&normal_bs_file);
   Close(&computer_bs_file);
   books_file = nullptr;
-  Print(4095, "book file disabled.\n");
+  Print(DISPLAY_ALL, "book file disabled.\n");
 }
 
 int BookReplaceMain(FILE *file, const char *name) {

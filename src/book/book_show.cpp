@@ -24,11 +24,11 @@ bool Accepted(int status) { return (status & book_accept_mask) && !(status & boo
 bool SideWon(int status, int wtm) { return status & (wtm ? BOOK_WHITE_WON : BOOK_BLACK_WON); }
 
 void PrintRowStart(TREE *tree, int wtm, const CANDIDATES *c, const CANDIDATE &m) {
-  Print(128, "%6s", OutputMove(tree, m.move, 1, wtm));
-  Print(128, "%s", MarkColumn(m.status));
-  Print(128, "   %6d", m.played);
-  Print(128, "  %3d", BookPlayedPercent(c, m.played));
-  Print(128, "%s", DisplayEvaluation(m.evaluation, wtm));
+  Print(DISPLAY_GENERAL, "%6s", OutputMove(tree, m.move, 1, wtm));
+  Print(DISPLAY_GENERAL, "%s", MarkColumn(m.status));
+  Print(DISPLAY_GENERAL, "   %6d", m.played);
+  Print(DISPLAY_GENERAL, "  %3d", BookPlayedPercent(c, m.played));
+  Print(DISPLAY_GENERAL, "%s", DisplayEvaluation(m.evaluation, wtm));
 }
 
 }  // namespace
@@ -46,40 +46,40 @@ int BookPlayedPercent(const CANDIDATES *c, int played) {
 }
 
 void BookShowFirstTable(TREE *tree, int wtm, const CANDIDATES *c) {
-  Print(128, "  after screening, the following moves can be played\n");
-  Print(128, "  move     played    %%  score    learn    sortv   P%%  P\n");
+  Print(DISPLAY_GENERAL, "  after screening, the following moves can be played\n");
+  Print(DISPLAY_GENERAL, "  move     played    %%  score    learn    sortv   P%%  P\n");
   for (int i = 0; i < c->count; i++) {
     const CANDIDATE &m = c->list[i];
     PrintRowStart(tree, wtm, c, m);
-    Print(128, "%9.2f", m.learn * 0.01);
-    Print(128, " %9.1f", m.value);
-    Print(128, " %3d", m.percent);
+    Print(DISPLAY_GENERAL, "%9.2f", m.learn * 0.01);
+    Print(DISPLAY_GENERAL, " %9.1f", m.value);
+    Print(DISPLAY_GENERAL, " %3d", m.percent);
     bool playable =
         Accepted(m.status) ||
         (!(m.status & book_reject_mask) &&
          (m.percent || (m.status & (BOOK_MARK_GOOD | BOOK_MARK_GREAT)) || SideWon(m.status, wtm)));
-    Print(128, "%s\n", playable ? "  Y" : "  N");
+    Print(DISPLAY_GENERAL, "%s\n", playable ? "  Y" : "  N");
   }
 }
 
 void BookShowSecondTable(TREE *tree, int wtm, const CANDIDATES *c, int n) {
-  Print(128, "  move     played    %%  score     sortv  P%%  P\n");
+  Print(DISPLAY_GENERAL, "  move     played    %%  score     sortv  P%%  P\n");
   for (int i = 0; i < n; i++) {
     const CANDIDATE &m = c->list[i];
     PrintRowStart(tree, wtm, c, m);
-    Print(128, " %9.1f", m.value);
-    Print(128, " %3d", m.percent);
+    Print(DISPLAY_GENERAL, " %9.1f", m.value);
+    Print(DISPLAY_GENERAL, " %3d", m.percent);
     bool playable =
         Accepted(m.status) || (!(m.status & book_reject_mask) && SideWon(m.status, wtm));
-    Print(128, "%s\n", playable ? "  Y" : "  N");
+    Print(DISPLAY_GENERAL, "%s\n", playable ? "  Y" : "  N");
   }
 }
 
 void BookShowMoves(TREE *tree, int wtm, const char *title, const CANDIDATES *c, int n) {
-  Print(128, "%s", title);
+  Print(DISPLAY_GENERAL, "%s", title);
   for (int i = 0; i < n; i++)
-    Print(128, "%s%s", i ? ", " : "", OutputMove(tree, c->list[i].move, 1, wtm));
-  Print(128, "}\n");
+    Print(DISPLAY_GENERAL, "%s%s", i ? ", " : "", OutputMove(tree, c->list[i].move, 1, wtm));
+  Print(DISPLAY_GENERAL, "}\n");
 }
 
 void BookKibitzText(TREE *tree, int wtm, const CANDIDATES *c) {

@@ -23,7 +23,7 @@ int IntArgument(const char *text) {
 void BookMaskCommand(int nargs, char *args[]) {
   const char *usage = "usage:  book mask accept|reject value\n";
   if (nargs < 4) {
-    Print(4095, "%s", usage);
+    Print(DISPLAY_ALL, "%s", usage);
   } else if (!strcmp(args[2], "accept")) {
     book_accept_mask = BookMask(args[3]);
     book_reject_mask &= ~book_accept_mask;
@@ -31,41 +31,41 @@ void BookMaskCommand(int nargs, char *args[]) {
     book_reject_mask = BookMask(args[3]);
     book_accept_mask &= ~book_reject_mask;
   } else {
-    Print(4095, "%s", usage);
+    Print(DISPLAY_ALL, "%s", usage);
   }
 }
 
 void BookRandomCommand(int nargs, char *args[]) {
   if (nargs < 3) {
-    Print(4095, "usage:  book random <n>\n");
+    Print(DISPLAY_ALL, "usage:  book random <n>\n");
     return;
   }
   book_random = IntArgument(args[2]);
   if (book_random == 0)
-    Print(4095, "play best book line after search.\n");
+    Print(DISPLAY_ALL, "play best book line after search.\n");
   else if (book_random == 1)
-    Print(4095, "choose from book moves randomly (using weights.)\n");
+    Print(DISPLAY_ALL, "choose from book moves randomly (using weights.)\n");
   else
-    Print(4095, "valid options are 0-1.\n");
+    Print(DISPLAY_ALL, "valid options are 0-1.\n");
 }
 
 void BookTriggerCommand(int nargs, char *args[]) {
   if (nargs < 3) {
-    Print(4095, "usage:  book trigger <n>\n");
+    Print(DISPLAY_ALL, "usage:  book trigger <n>\n");
     return;
   }
   book_search_trigger = IntArgument(args[2]);
-  Print(4095, "search book moves if the most popular was not played\n");
-  Print(4095, "at least %d times.\n", book_search_trigger);
+  Print(DISPLAY_ALL, "search book moves if the most popular was not played\n");
+  Print(DISPLAY_ALL, "at least %d times.\n", book_search_trigger);
 }
 
 void BookWidthCommand(int nargs, char *args[]) {
   if (nargs < 3) {
-    Print(4095, "usage:  book width <n>\n");
+    Print(DISPLAY_ALL, "usage:  book width <n>\n");
     return;
   }
   book_selection_width = IntArgument(args[2]);
-  Print(4095, "choose from %d best moves.\n", book_selection_width);
+  Print(DISPLAY_ALL, "choose from %d best moves.\n", book_selection_width);
 }
 
 // The book command's words: the raw line split at blanks, tabs and ";" only,
@@ -105,8 +105,8 @@ void BookUp(TREE *tree, int nargs, char *args[]) {
   const char *word = nargs > 1 ? args[1] : "";
   if (!strcmp(word, "create")) {
     if (nargs < 4) {
-      Print(4095, "usage:  <binfile> create <pgn-filename> ");
-      Print(4095, "maxply [minplay] [win/lose %%]\n");
+      Print(DISPLAY_ALL, "usage:  <binfile> create <pgn-filename> ");
+      Print(DISPLAY_ALL, "maxply [minplay] [win/lose %%]\n");
       return;
     }
     BookCreate(tree, nargs, args);
@@ -123,7 +123,7 @@ void BookUp(TREE *tree, int nargs, char *args[]) {
   } else if (!strcmp(word, "width")) {
     BookWidthCommand(nargs, args);
   } else {
-    Print(4095, "usage:  book [option] [filename] [maxply] [minplay]\n");
+    Print(DISPLAY_ALL, "usage:  book [option] [filename] [maxply] [minplay]\n");
   }
 }
 

@@ -108,7 +108,7 @@ void LearnBook(int search_value, int search_depth, int lv, int force) {
     if (moves_out_of_book != LEARN_SCORES + 1) return;
   }
   if (moves_out_of_book < 1) return;
-  Print(128, "LearnBook() executed\n");
+  Print(DISPLAY_GENERAL, "LearnBook() executed\n");
   learning &= ~kind;
   if (std::min(moves_out_of_book, LEARN_SCORES) < 2) return;
   SpreadOverBookMoves((float)LearnedValue(search_value, search_depth, lv) * 0.01f);
@@ -131,7 +131,7 @@ int BookClearLearnedValues(FILE *book) {
     if (!count) continue;
     for (int i = 0; i < count; i++) records[i].learn = 0.0f;
     if (!BookRewriteCluster(book, offset, count, records)) {
-      Print(4095, "ERROR!  unable to write the book's learned values.\n");
+      Print(DISPLAY_ALL, "ERROR!  unable to write the book's learned values.\n");
       return -1;
     }
     cleared += count;

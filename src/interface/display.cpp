@@ -8,22 +8,24 @@
 
 constexpr int TEXT_SIZE = 32;
 
+// Minutes:seconds from one minute on, else seconds with two decimals; narrow
+// selects the unpadded kibitz form.
+static char *FormatTime(char *out, size_t size, unsigned int time, int narrow) {
+  if (time > 5999)
+    snprintf(out, size, narrow ? "%u:%02u" : "%3u:%02u", time / 6000, time / 100 % 60);
+  else
+    snprintf(out, size, narrow ? "%.2f" : "%6.2f", time / 100.0);
+  return out;
+}
+
 char *DisplayTime(unsigned int time) {
   thread_local char out[TEXT_SIZE];
-  if (time > 5999)
-    snprintf(out, sizeof(out), "%3u:%02u", time / 6000, time / 100 % 60);
-  else
-    snprintf(out, sizeof(out), "%6.2f", time / 100.0);
-  return out;
+  return FormatTime(out, sizeof(out), time, 0);
 }
 
 char *DisplayTimeKibitz(unsigned int time) {
   thread_local char out[TEXT_SIZE];
-  if (time > 5999)
-    snprintf(out, sizeof(out), "%u:%02u", time / 6000, time / 100 % 60);
-  else
-    snprintf(out, sizeof(out), "%.2f", time / 100.0);
-  return out;
+  return FormatTime(out, sizeof(out), time, 1);
 }
 
 char *DisplayHHMM(unsigned int time) {
@@ -87,7 +89,7 @@ char *DisplayEvaluationKibitz(int value, int wtm) {
 }
 
 void DisplayChessMove(const char *title, int move) {
-  Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", title, Piece(move),
+  Print(DISPLAY_ALL, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", title, Piece(move),
         From(move), To(move), Captured(move), Promote(move));
 }
 
@@ -178,7 +180,7 @@ void DisplayArrayX2(const int *array, const int *array2, int size) {
     printf("\n");
     return;
   }
-  Print(4095, "ERROR, invalid size = -%d in packet\n", size);
+  Print(DISPLAY_ALL, "ERROR, invalid size = -%d in packet\n", size);
 }
 
 int ParseTime(const char *text) {
@@ -193,7 +195,7 @@ int ParseTime(const char *text) {
       if (acc > cap) acc = cap;
       value = 0;
     } else
-      Print(4095, "illegal character in time, please re-enter\n");
+      Print(DISPLAY_ALL, "illegal character in time, please re-enter\n");
   }
   long long result = acc * 60 + value;
   return (int)(result > cap ? cap : result);

@@ -16,11 +16,11 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "book/book_open.h"
+#include "egtb/enumerate.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
 #include "interface/console.h"
-#include "interface/display.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
 #include "search/hash.h"
@@ -84,7 +84,7 @@ int OpenLogFiles() {
   int id = InitializeGetLogID();
   for (int tries = 0; id <= MAX_LOG_ID; tries++, id = log_id++) {
     if (!ComposeLogNames(id)) {
-      Print(4095, "ERROR.  log path \"%s\" is too long for its file names\n", log_path);
+      Print(DISPLAY_ALL, "ERROR.  log path \"%s\" is too long for its file names\n", log_path);
       return 0;
     }
     int reuse = id == reuse_id;
@@ -109,18 +109,14 @@ int OpenLogFiles() {
 
 void Initialize() {
   TREE *tree = block[0];
-  InitializeMagic();
   LockInit(lock_smp);
   LockInit(lock_io);
   LockInit(lock_root);
   LockInit(tree->lock);
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
+  VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
-  // The EPD toolkit is not in this build: it would be set up here.
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   BookOpenAtStartUp();
@@ -132,8 +128,8 @@ void Initialize() {
   // A table that cannot be had is left out alone; the engine runs without it.
   size_t pawn_entries = pawn_hash_table_size;
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
-    Print(128, "malloc() failed, not enough memory.\n");
-  // The split blocks of the parallel search are allocated here.
+    Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
+  // The main thread counts as the first initialized search thread.
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();
   InitializeKingSafety();
@@ -141,7 +137,7 @@ void Initialize() {
 
 // Runs the line in buffer as a command; names the line when no command takes it.
 static void RunStartupLine(TREE *tree, const char *source) {
-  if (!Option(tree)) printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
+  if (Option(tree) == NOT_A_COMMAND) printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
 }
 
 // Copies a command-line argument into buffer; 0 when it is too long.
@@ -193,24 +189,15 @@ static TREE *AllocateMainTree() {
   return tree;
 }
 
-static void LogBoard(const POSITION *pos) {
-  if (log_file) DisplayChessBoard(log_file, *pos);
-}
-
-static void ShowBoard(FILE *f, const POSITION *pos) { DisplayChessBoard(f, *pos); }
-
 void StartUp(int argc, char **argv) {
   option_hook = Option;
   book_hook = Book;
-  board_log_hook = LogBoard;
-  board_display_hook = ShowBoard;
-  bitboards_display_hook = Display2BitBoards;
   PathFromEnvironment("VARKEL_BOOK_PATH", book_path);
   PathFromEnvironment("VARKEL_LOG_PATH", log_path);
   PathFromEnvironment("VARKEL_TB_PATH", tb_path);
   PathFromEnvironment("VARKEL_RC_PATH", rc_path);
   if (getenv("VARKEL_XBOARD") || (argc > 1 && !strcmp(argv[1], "xboard"))) {
-    Print(4095, "feature done=0\n");
+    Print(DISPLAY_ALL, "feature done=0\n");
     done = 0;
   }
   block[0] = AllocateMainTree();
@@ -237,14 +224,14 @@ void StartUp(int argc, char **argv) {
   if (xboard) signal(SIGINT, SIG_IGN);
   signal(SIGCHLD, SignalInterrupt);
   int cpus = max_threads < 1 ? 1 : max_threads;
-  Print(128, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
+  Print(DISPLAY_GENERAL, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
   if (ics) printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
   fflush(stdout);
   NewGame(1);
   FILE *personality = fopen("varkel.cpf", "r");
   if (personality) {
     fclose(personality);
-    Print(4095, "using default personality file \"varkel.cpf\"\n");
+    Print(DISPLAY_ALL, "using default personality file \"varkel.cpf\"\n");
     strcpy(buffer, "personality load varkel.cpf");
     Option(tree);
   }

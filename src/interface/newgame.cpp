@@ -1,5 +1,4 @@
-// New game, the engine's resign and draw-offer policy, passed turns, and the
-// game-history records.
+// New game, the engine's resign and draw-offer policy and passed turns.
 #include "interface/newgame.h"
 
 #include <cstdio>
@@ -14,33 +13,15 @@
 #include "search/hash.h"
 #include "search/ponder.h"
 
-// The settings a game may change, as they stood at start-up.
-static int save_book_selection_width, save_kibitz, save_channel, save_resign;
-static int save_resign_count, save_draw_count, save_learning, save_accept_draws;
+// The settings a game may change (an opponent's name or title sets some), and
+// their values as they stood at start-up.
+static int *const game_settings[] = {&book_selection_width, &kibitz,     &channel,  &resign,
+                                     &resign_count,         &draw_count, &learning, &accept_draws};
+constexpr int GAME_SETTINGS = sizeof(game_settings) / sizeof(game_settings[0]);
+static int saved_settings[GAME_SETTINGS];
 static int snapshot_taken;
 
 static int CpuCount() { return max_threads < 1 ? 1 : max_threads; }
-
-void HistoryWrite(int index, const char *text) {
-  if (!history_file || index < 0) return;
-  char record[16];
-  snprintf(record, sizeof(record), "%9.9s\n", text);
-  fseek(history_file, 10L * index, SEEK_SET);
-  fputs(record, history_file);
-  fflush(history_file);
-  history_length = index + 1;
-}
-
-int HistoryRead(int index, char *text, int size) {
-  text[0] = 0;
-  if (!history_file || index < 0 || index >= history_length) return 0;
-  char record[16] = {0}, word[16];
-  fseek(history_file, 10L * index, SEEK_SET);
-  if (fread(record, 1, 10, history_file) != 10) return 0;
-  if (sscanf(record, "%15s", word) != 1) return 0;
-  snprintf(text, size, "%s", word);
-  return 1;
-}
 
 // Opens the next numbered log and game-history files. A log that was switched
 // off stays off for the rest of the run.
@@ -62,26 +43,12 @@ static void OpenNextGameFiles() {
 }
 
 static void TakeSnapshot() {
-  save_book_selection_width = book_selection_width;
-  save_kibitz = kibitz;
-  save_channel = channel;
-  save_resign = resign;
-  save_resign_count = resign_count;
-  save_draw_count = draw_count;
-  save_learning = learning;
-  save_accept_draws = accept_draws;
+  for (int i = 0; i < GAME_SETTINGS; i++) saved_settings[i] = *game_settings[i];
   snapshot_taken = 1;
 }
 
 static void RestoreSnapshot() {
-  book_selection_width = save_book_selection_width;
-  kibitz = save_kibitz;
-  channel = save_channel;
-  resign = save_resign;
-  resign_count = save_resign_count;
-  draw_count = save_draw_count;
-  learning = save_learning;
-  accept_draws = save_accept_draws;
+  for (int i = 0; i < GAME_SETTINGS; i++) *game_settings[i] = saved_settings[i];
 }
 
 void NewGame(int save) {
@@ -139,7 +106,7 @@ static void SayWord(const char *word) {
 
 static void Resign(int engine_white) {
   LearnBook(engine_white ? -300 : 300, 0, 1, 2);
-  if (xboard) Print(4095, "tellics resign\n");
+  if (xboard) Print(DISPLAY_ALL, "tellics resign\n");
   // A bell before the result line would keep a front end from reading it.
   if (audible_alarm && !xboard && !ics) printf("%c", audible_alarm);
   SayWord("Resign");
@@ -154,13 +121,13 @@ static void OfferDraw() {
   draw_offered = 1;
   if (ics) {
     if (xboard)
-      Print(4095, "offer draw\n");
+      Print(DISPLAY_ALL, "offer draw\n");
     else
-      Print(4095, "\n*draw\n");
+      Print(DISPLAY_ALL, "\n*draw\n");
   } else if (xboard) {
-    Print(4095, "offer draw\n");
+    Print(DISPLAY_ALL, "offer draw\n");
   } else {
-    Print(128, "\nI offer a draw.\n\n");
+    Print(DISPLAY_GENERAL, "\nI offer a draw.\n\n");
     if (audible_alarm) printf("%c", audible_alarm);
     SayWord("Drawoffer");
   }
@@ -171,7 +138,7 @@ void ResignOrDraw(TREE *tree, int value) {
   if (Drawn(tree, value) == 1) decision = 2;
   if (tc_increment > 200 || tc_time_remaining_opponent > 2999) {
     if (resign) {
-      int bad = value < -32753 || (value > -32468 && value < -100 * resign);
+      int bad = value < -(MATE - 15) || (value > -MATE_THRESHOLD && value < -100 * resign);
       if (bad) {
         if (++resign_counter >= resign_count) decision = 1;
       } else {
@@ -200,7 +167,7 @@ void ResignOrDraw(TREE *tree, int value) {
 }
 
 void AnnounceResult(const char *result, const char *line) {
-  Print(4095, "%s\n", line);
+  Print(DISPLAY_ALL, "%s\n", line);
   snprintf(pgn_result, sizeof(pgn_result), "%s", result);
 }
 

@@ -8,10 +8,9 @@
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/display.h"
+#include "interface/history.h"
 #include "search/ponder.h"
 #include "search/search.h"
-
-static const char *Side(int side) { return side ? "White" : "Black"; }
 
 static void Prompt() {
   if (xboard) return;
@@ -19,7 +18,7 @@ static void Prompt() {
   fflush(stdout);
 }
 
-static int RunCommand(TREE *tree) { return option_hook ? option_hook(tree) : 0; }
+static int RunCommand(TREE *tree) { return option_hook ? option_hook(tree) : NOT_A_COMMAND; }
 
 // "b", "ba", "bac" or "back".
 static int IsBack(const char *word) {
@@ -47,15 +46,9 @@ static void StepBack(TREE *tree, int n) {
 static void PlayMove(TREE *tree, int move) {
   char text[16];
   snprintf(text, sizeof(text), "%s", OutputMove(tree, move, 0, wtm));
-  int index = 2 * move_number - wtm - 1;
-  if (history_file && index >= 0) {
-    fseek(history_file, 10L * index, SEEK_SET);
-    fprintf(history_file, "%9.9s\n", text);
-    fflush(history_file);
-    history_length = index + 1;
-  }
-  Print(128, "%s(%d): ", Side(wtm), move_number);
-  Print(128, "%s\n", text);
+  HistoryWrite(2 * move_number - wtm - 1, text);
+  Print(DISPLAY_GENERAL, "%s(%d): ", Side(wtm), move_number);
+  Print(DISPLAY_GENERAL, "%s\n", text);
   if (speech) Speak(text);
   MakeMoveRoot(tree, move, wtm);
   display = tree->pos;
@@ -69,7 +62,7 @@ static void PlayMove(TREE *tree, int move) {
 static int NextLine() {
   while (true) {
     if (Read(1, buffer) < 0) return 0;
-    Print(128, "%s\n", buffer);
+    Print(DISPLAY_GENERAL, "%s\n", buffer);
     char first[ARG_SIZE] = "";
     sscanf(buffer, "%127s", first);
     if (!strstr(first, "timeleft")) return 1;
@@ -81,14 +74,14 @@ void Analyze() {
   TREE *tree = block[0];
   // A search without a time limit needs input that can stop it.
   if (!InputPolled()) {
-    Print(4095, "ERROR.  analyze needs input from a terminal or a front end; refused.\n");
+    Print(DISPLAY_ALL, "ERROR.  analyze needs input from a terminal or a front end; refused.\n");
     return;
   }
   int save_swindle_mode = swindle_mode;
   swindle_mode = 0;
   ponder_move = 0;
   analyze_mode = 1;
-  if (!xboard) display_options |= 7;
+  if (!xboard) display_options |= DISPLAY_TIME | DISPLAY_CHANGES | DISPLAY_VARIATION;
   printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
   while (true) {
@@ -113,7 +106,7 @@ void Analyze() {
       display = tree->pos;
       continue;
     }
-    if (RunCommand(tree)) {
+    if (RunCommand(tree) != NOT_A_COMMAND) {
       display = tree->pos;
       continue;
     }

@@ -1,7 +1,4 @@
-// Split points of the parallel search. This build searches on one thread:
-// no thread is ever idle, so no node is offered for splitting and Thread
-// answers that no split happened. The calls stand where the parallel search
-// will hook in.
+// Split points of the parallel search: a node is offered to idle threads.
 #pragma once
 
 #include "chess.h"

@@ -3,9 +3,8 @@
 // them up from.
 #pragma once
 
+#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +17,8 @@
 #include "board/board.h"
 #include "book/book_file.h"
 #include "globals.h"
-#include "tools/engine_started.h"
+#include "support/engine_started.h"
+#include "support/program.h"
 
 // A record of the book: the move text after a line of moves from the start.
 struct BOOK_LINE {
@@ -118,64 +118,32 @@ inline std::vector<BOOK_POSITION> Records(const std::vector<BOOK_LINE> &lines) {
 
 inline uint32_t Played(int status, int played) { return (uint32_t)status << 24 | (uint32_t)played; }
 
-inline std::string ReadAll(const std::string &path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 inline void WriteAll(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A scratch directory for one test's files, removed with them.
-class BookDir {
- public:
-  BookDir() {
-    char dir[] = "/tmp/varkel_book_XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    path_ = dir;
+// The names of the files in dir, sorted.
+inline std::vector<std::string> FilesIn(const std::string &dir) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
   }
-  ~BookDir() {
-    std::string command = "rm -rf '" + path_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string File(const std::string &name) const { return path_ + "/" + name; }
-  const std::string &path() const { return path_; }
-  // The names of the files in the directory, sorted.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    std::string command = "ls -A '" + path_ + "'";
-    FILE *ls = popen(command.c_str(), "r");
-    char name[512];
-    while (ls && fgets(name, sizeof(name), ls)) {
-      name[strcspn(name, "\n")] = 0;
-      names.push_back(name);
-    }
-    if (ls) pclose(ls);
-    return names;
-  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
- private:
-  std::string path_;
-};
-
-// Runs the program in dir on input (after the shell commands of prefix);
-// standard output and error. status gets the exit status, else it must be 0.
-inline std::string RunIn(const BookDir &dir, const std::string &input,
-                         const std::string &prefix = "", int *status = nullptr) {
-  WriteAll(dir.File("in.txt"), input);
-  std::string command = "cd '" + dir.path() + "' && export HOME='" + dir.path() + "' TMPDIR='" +
-                        dir.path() + "' && " + prefix +
-                        " " VARKEL_BINARY " < in.txt > out.txt 2>&1";
-  int code = std::system(command.c_str());
-  code = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
-  if (status)
-    *status = code;
-  else
-    EXPECT_EQ(code, 0) << command;
-  std::string out = ReadAll(dir.File("out.txt"));
-  unlink(dir.File("in.txt").c_str());
-  unlink(dir.File("out.txt").c_str());
-  return out;
+// Runs the program in dir on input, with its temporary files in dir too.
+// With limits (shell ulimit options such as "-f 200") the program runs under
+// those limits, a file that grows past its limit failing to be written.
+inline RUN_RESULT RunIn(const TempDir &dir, const std::string &input,
+                        const std::string &limits = "") {
+  PROGRAM_SETUP setup;
+  setup.env = {"TMPDIR=" + dir.path()};
+  if (!limits.empty()) {
+    setup.binary = "/bin/sh";
+    setup.arguments = {"-c", "trap '' XFSZ; ulimit " + limits + " && exec " VARKEL_BINARY};
+  }
+  return RunProgram(dir.path(), input, setup);
 }

@@ -83,7 +83,7 @@ class Learning : public testing::Test {
   }
 
  private:
-  BookDir dir_;
+  TempDir dir_;
 };
 
 TEST_F(Learning, AResultIsSpreadOverTheBookMovesUpToTheLastChoice) {

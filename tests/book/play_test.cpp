@@ -20,20 +20,20 @@ std::vector<std::pair<BITBOARD, float>> LearnedValues(const std::string &file) {
 
 TEST(BookPlay, GoFromTheStartPlaysAndReportsTheBookMove) {
   StartEngineOnce();
-  BookDir dir;
+  TempDir dir;
   WriteAll(dir.File("book.bin"),
            BookImage(Records({{{}, "e4", Played(0x80, 10)}, {{"e4"}, "c5", Played(0x20, 7)}})));
-  std::string out = RunIn(dir, "go\nquit\n");
+  std::string out = RunIn(dir, "go\nquit\n").out;
   EXPECT_NE(out.find("book moves {e4}"), std::string::npos) << out;
   EXPECT_NE(out.find("book   0.0s    100%    e4 c5"), std::string::npos) << out;
   EXPECT_NE(out.find("White(1): e4"), std::string::npos) << out;
-  out = RunIn(dir, "xboard\nprotover 2\nnew\ngo\nping 1\nquit\n");
+  out = RunIn(dir, "xboard\nprotover 2\nnew\ngo\nping 1\nquit\n").out;
   EXPECT_NE(out.find("move e4\n"), std::string::npos) << out;
 }
 
 TEST(BookPlay, AScriptedGameLearnsIntoExactlyThePlayedRecords) {
   StartEngineOnce();
-  BookDir dir;
+  TempDir dir;
   // The engine plays White: e4 (d4 is the other choice), then Nf3, then it is
   // out of book; the game is won, and learning follows the result.
   std::vector<BOOK_LINE> lines = {{{}, "e4", Played(0x80, 10)},
@@ -42,7 +42,7 @@ TEST(BookPlay, AScriptedGameLearnsIntoExactlyThePlayedRecords) {
                                   {{"e4"}, "e5", Played(0x20, 10)},
                                   {{"d4"}, "d5", Played(0x20, 10)}};
   WriteAll(dir.File("book.bin"), BookImage(Records(lines)));
-  std::string out = RunIn(dir, "book width 1\nsd 3\ngo\ne5\nNc6\na6\nresult 1-0\nquit\n");
+  std::string out = RunIn(dir, "book width 1\nsd 3\ngo\ne5\nNc6\na6\nresult 1-0\nquit\n").out;
   EXPECT_NE(out.find("White(2): Nf3"), std::string::npos) << out;
   EXPECT_NE(out.find("LearnBook() executed"), std::string::npos) << out;
   std::vector<BITBOARD> played = {KeyOf({}, "e4"), KeyOf({"e4", "e5"}, "Nf3")};
@@ -57,16 +57,16 @@ TEST(BookPlay, AScriptedGameLearnsIntoExactlyThePlayedRecords) {
 
 TEST(BookPlay, BookOffAndOnSwitchTheBook) {
   StartEngineOnce();
-  BookDir dir;
+  TempDir dir;
   WriteAll(dir.File("book.bin"), BookImage(Records({{{}, "e4", Played(0x80, 10)}})));
-  std::string out = RunIn(dir, "book off\nsd 1\ngo\nbook on\nnew\ngo\nquit\n");
+  std::string out = RunIn(dir, "book off\nsd 1\ngo\nbook on\nnew\ngo\nquit\n").out;
   size_t off = out.find("book file disabled.");
   size_t on = out.find("book file enabled.");
   ASSERT_NE(off, std::string::npos) << out;
   ASSERT_NE(on, std::string::npos) << out;
   EXPECT_EQ(out.find("book moves {e4}"), out.rfind("book moves {e4}")) << "only after book on";
   EXPECT_GT(out.find("book moves {e4}"), on) << out;
-  out = RunIn(dir, "book\nbook mask\nbook random\nbook random 2\nbook width 3\nquit\n");
+  out = RunIn(dir, "book\nbook mask\nbook random\nbook random 2\nbook width 3\nquit\n").out;
   EXPECT_NE(out.find("usage:  book [option] [filename] [maxply] [minplay]"), std::string::npos);
   EXPECT_NE(out.find("usage:  book mask accept|reject value"), std::string::npos);
   EXPECT_NE(out.find("usage:  book random <n>"), std::string::npos);
@@ -78,7 +78,7 @@ TEST(BookPlay, BookOffAndOnSwitchTheBook) {
 // legal game from them and exits normally.
 TEST(BookPlay, DamagedBookFilesAreSurvived) {
   StartEngineOnce();
-  BookDir dir;
+  TempDir dir;
   std::vector<BOOK_LINE> lines;
   for (const char *m : {"e4", "d4", "c4", "Nf3", "g3", "b3"})
     lines.push_back({{}, m, Played(0x80, 5)});
@@ -96,9 +96,10 @@ TEST(BookPlay, DamagedBookFilesAreSurvived) {
     }
     WriteAll(dir.File("book.bin"), bytes);
     WriteAll(dir.File("books.bin"), bytes);
-    std::string out = RunIn(dir, "sd 2\ngo\ne5\nlearn clear\nquit\n");
+    std::string out = RunIn(dir, "sd 2\ngo\ne5\nlearn clear\nquit\n").out;
     EXPECT_NE(out.find("White(2):"), std::string::npos) << trial << out;
-    EXPECT_LE(ReadAll(dir.File("book.bin")).size(), bytes.size()) << "nothing written past the end";
+    EXPECT_LE(ReadFile(dir.File("book.bin")).size(), bytes.size())
+        << "nothing written past the end";
   }
 }
 
