@@ -259,9 +259,8 @@ int BookDraw(const CANDIDATES *c, int n) {
     total += weight[i];
   }
   total = std::max<uint64_t>(total, 1);
-  uint64_t x = r;
-  if (total > 0xFFFFFFFFull) x = x << 32 | Random32();
-  x %= total;
+  // 64 random bits: r mod total is then even for totals near 2^32.
+  uint64_t x = ((uint64_t)r << 32 | Random32()) % total;
   for (int i = 0; i < n; i++) {
     if (x < weight[i]) return i;
     x -= weight[i];
