@@ -8,21 +8,9 @@
 
 #include "board/board.h"
 #include "globals.h"
+#include "legal_moves.h"
 
 namespace {
-
-// The legal moves of the side to move at the root of tree.
-int LegalMoves(TREE *tree, int side, int *moves) {
-  int list[MAX_MOVES];
-  int *end = GenerateNoncaptures(tree, 0, side, GenerateCaptures(tree, 0, side, list));
-  int n = 0;
-  for (int *m = list; m < end; m++) {
-    MakeMove(tree, 0, *m, side);
-    if (!Attacked(tree, tree->pos.kingsq[side], !side)) moves[n++] = *m;
-    UnmakeMove(tree, 0, *m, side);
-  }
-  return n;
-}
 
 void WriteGame(TREE *tree, std::mt19937 &random, int number) {
   static const char *const results[] = {"1-0", "0-1", "1/2-1/2", "*"};

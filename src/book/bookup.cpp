@@ -35,12 +35,18 @@ void BookMaskCommand(int nargs, char *args[]) {
   }
 }
 
-void BookRandomCommand(int nargs, char *args[]) {
+// Sets value from args[2]; false (after the usage line) when it is missing.
+bool IntSetting(int nargs, char *args[], const char *usage, int *value) {
   if (nargs < 3) {
-    Print(DISPLAY_ALL, "usage:  book random <n>\n");
-    return;
+    Print(DISPLAY_ALL, "%s", usage);
+    return false;
   }
-  book_random = IntArgument(args[2]);
+  *value = IntArgument(args[2]);
+  return true;
+}
+
+void BookRandomCommand(int nargs, char *args[]) {
+  if (!IntSetting(nargs, args, "usage:  book random <n>\n", &book_random)) return;
   if (book_random == 0)
     Print(DISPLAY_ALL, "play best book line after search.\n");
   else if (book_random == 1)
@@ -50,21 +56,13 @@ void BookRandomCommand(int nargs, char *args[]) {
 }
 
 void BookTriggerCommand(int nargs, char *args[]) {
-  if (nargs < 3) {
-    Print(DISPLAY_ALL, "usage:  book trigger <n>\n");
-    return;
-  }
-  book_search_trigger = IntArgument(args[2]);
+  if (!IntSetting(nargs, args, "usage:  book trigger <n>\n", &book_search_trigger)) return;
   Print(DISPLAY_ALL, "search book moves if the most popular was not played\n");
   Print(DISPLAY_ALL, "at least %d times.\n", book_search_trigger);
 }
 
 void BookWidthCommand(int nargs, char *args[]) {
-  if (nargs < 3) {
-    Print(DISPLAY_ALL, "usage:  book width <n>\n");
-    return;
-  }
-  book_selection_width = IntArgument(args[2]);
+  if (!IntSetting(nargs, args, "usage:  book width <n>\n", &book_selection_width)) return;
   Print(DISPLAY_ALL, "choose from %d best moves.\n", book_selection_width);
 }
 

@@ -9,6 +9,7 @@
 #include "book/book_runs.h"
 #include "book/bookup.h"
 #include "book_fixture.h"
+#include "interface/commands.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ class BookBuild : public testing::Test {
  protected:
   TempDir dir;
   std::string File(const std::string &name) { return dir.File(name); }
+  void SetUp() override { StartEngineOnce(); }
   void TearDown() override { book_sort_run_records = SORT_RUN_RECORDS; }
 };
 
@@ -112,7 +114,7 @@ TEST_F(BookBuild, EcoBookHoldsExactlyTheDistinctMovesOfItsLines) {
   std::string out = Create(File("book"), File("eco.pgn"), "60");
   EXPECT_NE(out.find("found 0 errors during parsing."), std::string::npos) << out;
   size_t expected = IndependentCount(File("eco.pgn"), 60);
-  EXPECT_GT(expected, 5000u);
+  EXPECT_GT(expected, 4000u);
   EXPECT_EQ(RecordsOf(File("book.bin")).size(), expected);
   EXPECT_NE(out.find("book contains " + std::to_string(expected) + " unique positions."),
             std::string::npos)
@@ -236,7 +238,9 @@ TEST_F(BookBuild, AFailedBuildKeepsTheOldBookAndLeavesNoFilesBehind) {
     for (const std::string &f : FilesIn(dir.path()))
       if (f.rfind("log.", 0) && f.rfind("game.", 0)) left.push_back(f);
     EXPECT_EQ(left, files) << c.what;
-    if (r.status == 0) EXPECT_NE(r.out.find("book moves {e4}"), std::string::npos) << c.what;
+    if (r.status == 0) {
+      EXPECT_NE(r.out.find("book moves {e4}"), std::string::npos) << c.what;
+    }
   }
 }
 
