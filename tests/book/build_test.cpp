@@ -231,6 +231,9 @@ TEST_F(BookBuild, AFailedBuildKeepsTheOldBookAndLeavesNoFilesBehind) {
       {"no memory", "book create eco.pgn 60\n", "-v 30000", "Unable to malloc() sort buffer"},
   };
   for (auto &c : cases) {
+#ifdef __SANITIZE_ADDRESS__
+    if (c.limits.rfind("-v", 0) == 0) continue;  // the sanitizer needs more address space
+#endif
     RUN_RESULT r = RunIn(dir, c.input + "go\nquit\n", c.limits);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
     EXPECT_TRUE(ReadFile(File("book.bin")) == old_book) << c.what;
