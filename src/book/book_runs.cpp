@@ -22,8 +22,18 @@ char run_dir[PATH_MAX];  // empty when no build runs
 int runs_created;        // run files are numbered 1 .. runs_created
 std::vector<int> live_runs;
 
+// run_dir/sort.N, composed without the C library so that a signal handler
+// can use it.
 void RunName(int fileno, char *name, size_t size) {
-  snprintf(name, size, "%s/sort.%d", run_dir, fileno);
+  char digits[16];
+  int n = 0;
+  do digits[n++] = (char)('0' + fileno % 10);
+  while ((fileno /= 10) && n < 15);
+  size_t at = 0;
+  for (const char *p = run_dir; *p && at + 1 < size; p++) name[at++] = *p;
+  for (const char *p = "/sort."; *p && at + 1 < size; p++) name[at++] = *p;
+  while (n && at + 1 < size) name[at++] = digits[--n];
+  name[at] = 0;
 }
 
 struct RUN_READER {
@@ -161,11 +171,15 @@ int BookRunsBegin() {
   return 1;
 }
 
-void BookRunsEnd() {
-  MergeClose(final_merge);
+void BookRunsRemoveNow() {
   if (!run_dir[0]) return;
   for (int i = 1; i <= runs_created; i++) RemoveRun(i);
   rmdir(run_dir);
+}
+
+void BookRunsEnd() {
+  MergeClose(final_merge);
+  BookRunsRemoveNow();
   run_dir[0] = 0;
   runs_created = 0;
   live_runs.clear();

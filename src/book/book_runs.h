@@ -30,6 +30,8 @@ extern int book_sort_run_records;
 int BookRunsBegin();
 // Removes every run file and the directory. Safe to call more than once.
 void BookRunsEnd();
+// The same from a signal handler: only removes the files.
+void BookRunsRemoveNow();
 // Sorts number records by key and writes them as run file fileno (1, 2, ...):
 // 1 when the whole run was written.
 int BookSort(BB_POSITION *buffer, int number, int fileno);

@@ -247,4 +247,25 @@ TEST_F(BookBuild, AFailedBuildKeepsTheOldBookAndLeavesNoFilesBehind) {
   }
 }
 
+TEST_F(BookBuild, ABuildEndedByASignalLeavesNoFilesBehind) {
+  std::string eco = EcoWithResults(), pgn;
+  for (int i = 0; i < 40; i++) pgn += eco;  // a build of a second or more
+  WriteAll(File("big.pgn"), pgn);
+  WriteAll(File("in.txt"), "book create big.pgn 60\nquit\n");
+  // The signal comes once the build's temporary book exists.
+  WriteAll(File("stop.sh"),
+           "export HOME=\"$PWD\" TMPDIR=\"$PWD\"\n" VARKEL_BINARY
+           " < in.txt > out.txt 2>&1 &\np=$!\n"
+           "for i in $(seq 3000); do ls book.bin.* >/dev/null 2>&1 && break; sleep 0.01; done\n"
+           "kill -TERM $p\nwait $p\n");
+  int status = std::system(("cd '" + dir.path() + "' && sh stop.sh 2>/dev/null").c_str());
+  EXPECT_NE(status, 0) << "ended by the signal";
+  unlink(File("stop.sh").c_str());
+  EXPECT_EQ(ReadFile(File("out.txt")).find("unique positions"), std::string::npos);
+  std::vector<std::string> left;
+  for (const std::string &f : FilesIn(dir.path()))
+    if (f.rfind("log.", 0) && f.rfind("game.", 0)) left.push_back(f);
+  EXPECT_EQ(left, (std::vector<std::string>{"big.pgn", "in.txt", "out.txt"}));
+}
+
 }  // namespace
