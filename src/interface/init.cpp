@@ -17,6 +17,7 @@
 #include "book/book.h"
 #include "book/book_open.h"
 #include "egtb/enumerate.h"
+#include "epd/epdglue.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -29,7 +30,6 @@
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
 constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back
-constexpr int MAX_LOG_ID = 9999;        // numbers tried before giving up
 
 static int reuse_id;  // the number InitializeGetLogID took back, 0 for none
 
@@ -117,6 +117,9 @@ void Initialize() {
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
+  EGInit();
+  epd_command_check = EGCommandCheck;
+  epd_command = EGCommand;
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   BookOpenAtStartUp();
@@ -175,8 +178,7 @@ static void RcPass(TREE *tree, int paths) {
     if ((strstr(buffer, "path") != nullptr) == (paths != 0)) RunStartupLine(tree, "rc-file");
     if (input_stream == stdin) break;
   }
-  if (input_stream != stdin) fclose(input_stream);
-  input_stream = stdin;
+  InputCloseFile();
 }
 
 static TREE *AllocateMainTree() {
