@@ -39,13 +39,12 @@ static void EPDSANEncodeChoice(siT code, const char *const *choices, int count) 
 static void EPDSANEncodeFile(sqT sq) { EPDSANEncodeStr(ascfv[sq & 7]); }
 static void EPDSANEncodeRank(sqT sq) { EPDSANEncodeStr(ascrv[sq >> 3]); }
 
-static void EPDSANEncodeCaptureOrHyphen(const mT *m, bool capture, const siT *ssav) {
+static void EPDSANEncodeCaptureOrHyphen(bool capture, const siT *ssav) {
   static const char *const marks[5] = {"x", "", ":", "*", "-"};
   if (capture)
     EPDSANEncodeChoice(ssav[ssa_capt], marks, 5);
   else if (ssav[ssa_move] == 1)
     EPDSANEncodeChar('-');
-  (void)m;
 }
 
 static void EPDSANEncodePiece(const mT *m, bool capture, const siT *ssav) {
@@ -53,7 +52,7 @@ static void EPDSANEncodePiece(const mT *m, bool capture, const siT *ssav) {
   EPDSANEncodeStr(ascpv[cv_p_cpv[m->m_frcp]]);
   if (needf || ssav[ssa_edcf] == 1 || (needr && ssav[ssa_edcf] == 2)) EPDSANEncodeFile(m->m_frsq);
   if (needr || ssav[ssa_edcr] == 1 || (needf && ssav[ssa_edcr] == 2)) EPDSANEncodeRank(m->m_frsq);
-  EPDSANEncodeCaptureOrHyphen(m, capture, ssav);
+  EPDSANEncodeCaptureOrHyphen(capture, ssav);
   EPDSANEncodeFile(m->m_tosq);
   EPDSANEncodeRank(m->m_tosq);
 }
@@ -69,7 +68,7 @@ static void EPDSANEncodeKing(const mT *m, bool capture, const siT *ssav) {
   EPDSANEncodeChar('K');
   if (ssav[ssa_edcf] == 1) EPDSANEncodeFile(m->m_frsq);
   if (ssav[ssa_edcr] == 1) EPDSANEncodeRank(m->m_frsq);
-  EPDSANEncodeCaptureOrHyphen(m, capture, ssav);
+  EPDSANEncodeCaptureOrHyphen(capture, ssav);
   EPDSANEncodeFile(m->m_tosq);
   EPDSANEncodeRank(m->m_tosq);
 }
@@ -78,7 +77,7 @@ static void EPDSANEncodePawn(const mT *m, bool capture, const siT *ssav) {
   EPDSANEncodeFile(m->m_frsq);
   if (ssav[ssa_edcr] == 1) EPDSANEncodeRank(m->m_frsq);
   if (capture) {
-    EPDSANEncodeCaptureOrHyphen(m, true, ssav);
+    EPDSANEncodeCaptureOrHyphen(true, ssav);
     EPDSANEncodeFile(m->m_tosq);
     if (ssav[ssa_ptar] != 1) EPDSANEncodeRank(m->m_tosq);
     if (m->m_scmv == scmv_epc && ssav[ssa_epct] == 1) EPDSANEncodeStr("ep");
