@@ -11,8 +11,6 @@
 UNAVAILABLE(CmdAnnotate, "annotate")
 UNAVAILABLE(CmdAnnotateh, "annotateh")
 UNAVAILABLE(CmdAnnotatet, "annotatet")
-UNAVAILABLE(CmdBook, "book")
-UNAVAILABLE(CmdBookCreate, "create")
 UNAVAILABLE(CmdSmpgroup, "smpgroup")
 UNAVAILABLE(CmdSmpmin, "smpmin")
 UNAVAILABLE(CmdSmpmt, "smpmt")

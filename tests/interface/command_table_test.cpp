@@ -22,9 +22,6 @@ const std::set<std::string> kNotYetBuilt = {
     "annotate",
     "annotateh",
     "annotatet",
-    // the book command and the book builder
-    "book",
-    "create",
     // the parallel search's settings
     "smpgroup",
     "smpmin",

@@ -17,14 +17,19 @@ namespace {
 const std::string kPgnExtract = "/usr/games/pgn-extract";
 
 // The final positions pgn-extract finds in a PGN file, one FEN per game;
-// empty when it reports any error.
+// empty when it reports anything on its error stream.
 std::vector<std::string> PgnExtractFinalPositions(const std::string &file) {
-  std::string command = kPgnExtract + " -s -F '" + file + "' 2>&1";
+  TempDir scratch;
+  const std::string errors = scratch.File("errors");
+  std::string command = kPgnExtract + " -s -F '" + file + "' 2>'" + errors + "'";
   FILE *p = popen(command.c_str(), "r");
   std::string out;
   char chunk[4096];
   for (size_t n; (n = fread(chunk, 1, sizeof(chunk), p)) > 0;) out.append(chunk, n);
-  if (pclose(p) != 0) return {};
+  int status = pclose(p);
+  std::string complaints = ReadFile(errors);
+  EXPECT_EQ(complaints, "") << file;
+  if (status != 0 || !complaints.empty()) return {};
   std::vector<std::string> fens;
   std::regex fen("\\{ \"([^\"]*)\" \\}");
   for (std::sregex_iterator i(out.begin(), out.end(), fen), end; i != end; ++i)

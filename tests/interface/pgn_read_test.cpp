@@ -176,22 +176,26 @@ TEST_F(PgnRead, ReadNextMove) {
   InitializeChessBoard(tree);
 }
 
-// One pass over a file of several games, as the book builder reads: every
-// game ends where pgn-extract says it ends.
-TEST_F(PgnRead, EveryGameOfAFileEndsWherePgnExtractEndsIt) {
-  const std::string file = TestData("pgn/varied.pgn");
-  FILE *p = popen(("/usr/games/pgn-extract -s -F '" + file + "' 2>&1").c_str(), "r");
+// The final position of every game of a PGN file, by pgn-extract: placement,
+// side to move and castling.
+std::vector<std::string> PgnExtractFinalPositions(const std::string &file) {
+  FILE *p = popen(("/usr/games/pgn-extract -s -F '" + file + "' 2>/dev/null").c_str(), "r");
   std::string out;
   for (int c; (c = getc(p)) != EOF;) out += (char)c;
-  ASSERT_EQ(pclose(p), 0) << out;
-  std::vector<std::string> expected;
+  EXPECT_EQ(pclose(p), 0) << out;
+  std::vector<std::string> positions;
   std::regex fen("\\{ \"(\\S+ [wb] )(\\S+)[^\"]*\" \\}");
   for (std::sregex_iterator i(out.begin(), out.end(), fen), end; i != end; ++i)
-    expected.push_back((*i)[1].str() + ((*i)[2] == "-" ? " -" : (*i)[2].str()));
+    positions.push_back((*i)[1].str() + ((*i)[2] == "-" ? " -" : (*i)[2].str()));
+  return positions;
+}
+
+// The same, by one pass of the reader over the file, as the book builder reads.
+std::vector<std::string> ReaderFinalPositions(const std::string &file) {
   TREE *tree = block[0];
   FILE *f = fopen(file.c_str(), "r");
   ReadPGN(nullptr, 0);
-  std::vector<std::string> reached;
+  std::vector<std::string> positions;
   int item = ReadPGN(f, PGN_MAIN_LINE);
   while (item == PGN_TAG) {
     initial_position[0] = 0;
@@ -200,18 +204,33 @@ TEST_F(PgnRead, EveryGameOfAFileEndsWherePgnExtractEndsIt) {
     int side = wtm;
     for (; item == PGN_MOVE && !PGNResultToken(buffer); item = ReadPGN(f, PGN_MAIN_LINE)) {
       int move = ReadNextMove(tree, buffer, 0, side);
-      ASSERT_GT(move, 0) << buffer << " line " << ReadPGN(f, PGN_LINE_NUMBER);
+      EXPECT_GT(move, 0) << buffer << " line " << ReadPGN(f, PGN_LINE_NUMBER);
+      if (move <= 0) break;
       MakeMoveRoot(tree, move, side);
       side = !side;
     }
     std::string text = PositionText(tree, side);
-    reached.push_back(text.substr(0, text.rfind(' ')));
+    positions.push_back(text.substr(0, text.rfind(' ')));
     while (item == PGN_MOVE) item = ReadPGN(f, PGN_MAIN_LINE);
   }
   fclose(f);
-  EXPECT_EQ(reached, expected);
   initial_position[0] = 0;
   InitializeChessBoard(tree);
+  return positions;
+}
+
+// Every game of a file ends where pgn-extract ends it: the varied games here,
+// and the 2014 opening lines pgn-extract ships (a book builder's input).
+TEST_F(PgnRead, EveryGameOfAFileEndsWherePgnExtractEndsIt) {
+  for (const std::string &file :
+       {TestData("pgn/varied.pgn"), std::string("/usr/share/pgn-extract/eco.pgn")}) {
+    std::vector<std::string> expected = PgnExtractFinalPositions(file);
+    std::vector<std::string> reached = ReaderFinalPositions(file);
+    EXPECT_GE(expected.size(), 5u) << file;
+    ASSERT_EQ(reached.size(), expected.size()) << file;
+    for (size_t i = 0; i < expected.size(); i++)
+      ASSERT_EQ(reached[i], expected[i]) << file << ", game " << i + 1;
+  }
 }
 
 }  // namespace
