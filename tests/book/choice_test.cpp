@@ -177,4 +177,40 @@ TEST_F(BookChoice, ThePonderMoveIsTheMostPlayedLegalReply) {
   EXPECT_EQ(MoveText(BookPonderMove(tree, black), black), "c6");
 }
 
+TEST_F(BookChoice, WithoutRandomChoiceTheBookMovesAreSearchedAndBadOnesLeft) {
+  // White's queen hangs: the king moves of the book lose it, Qxd5 does not.
+  const std::string fen = "4k3/8/8/3q4/8/8/3Q4/7K w - - 0 1";
+  book_random = 0;
+  search_depth = 4;
+  Open({{{}, "Kg1", Played(0x80, 5), 0, fen}, {{}, "Kh2", Played(0x80, 5), 0, fen}});
+  int side = Game({}, fen);
+  RootMoveList(side);
+  int moves = n_root_moves;
+  TREE *tree = block[0];
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Book(tree, side, 1), 0) << "both lose the queen";
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(n_root_moves, moves) << "the whole root list is back for the search";
+  TearDown();
+  Open({{{}, "Kg1", Played(0x80, 5), 0, fen}, {{}, "Qxd5", Played(0x80, 5), 0, fen}});
+  EXPECT_EQ(Choose(Game({}, fen)), "Qxd5");
+  EXPECT_EQ(book_learn_key, KeyOf({}, "Qxd5", fen));
+  search_depth = 0;
+}
+
+TEST_F(BookChoice, ShowBookPrintsTheCandidateTables) {
+  show_book = 1;
+  Open({{{}, "e4", Played(0x80 | 0x08, 30)}, {{}, "d4", Played(0x80, 10)}});
+  std::string printed;
+  Choose(Game({}), &printed);
+  show_book = 0;
+  EXPECT_NE(printed.find("  after screening, the following moves can be played\n"
+                         "  move     played    %  score    learn    sortv   P%  P\n"
+                         "    e4!    "),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(printed.find("moves considered {e4}"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("  move     played    %  score     sortv  P%  P\n"), std::string::npos);
+}
+
 }  // namespace
