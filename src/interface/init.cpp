@@ -24,6 +24,7 @@
 #include "interface/option.h"
 #include "search/hash.h"
 #include "search/movepick.h"
+#include "search/parallel.h"
 #include "search/search.h"
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
@@ -147,10 +148,7 @@ static void CheckBookVersion() {
 void Initialize() {
   TREE *tree = block[0];
   InitializeMagic();
-  LockInit(lock_smp);
-  LockInit(lock_io);
-  LockInit(lock_root);
-  LockInit(tree->lock);
+  InitializeSMP();
   InitializeMasks();
   InitializeRandomHash();
   InitializeAttackBoards();
@@ -171,7 +169,7 @@ void Initialize() {
   size_t pawn_entries = pawn_hash_table_size;
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
     Print(128, "malloc() failed, not enough memory.\n");
-  // The split blocks of the parallel search are allocated here.
+  AllocateSplitBlocks();
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();
   InitializeKingSafety();

@@ -10,6 +10,7 @@
 #include "interface/display.h"
 #include "search/hash.h"
 #include "search/output.h"
+#include "search/parallel.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
 
@@ -172,8 +173,8 @@ void PrintStatistics(TREE *tree) {
         DisplayKM(tree->evaluations), tree->position[1].rule_50_moves);
   Print(16, "  EGTBprobes=%s", DisplayKM(tree->egtb_probes));
   Print(16, "  hits=%s\n", DisplayKM(tree->egtb_probes_successful));
-  Print(16, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ", parallel_splits,
-        parallel_aborts, max_split_blocks, MAX_BLOCKS - 1);
+  Print(16, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ",
+        parallel_splits.Load(), parallel_aborts.Load(), max_split_blocks.Load(), MAX_BLOCKS - 1);
   Print(16, "elap=%s\n", DisplayTimeKibitz(elapsed_end));
 }
 
@@ -202,7 +203,7 @@ void EndOfSearch(TREE *tree) {
   elapsed_end = ReadClock() - elapsed_start;
   if (elapsed_end > 10) nodes_per_second = tree->nodes_searched * 100 / elapsed_end;
   if (!tree->egtb_probes)
-    average_nps = average_nps ? (9 * average_nps + nodes_per_second) / 10 : nodes_per_second;
+    average_nps = average_nps ? (9 * average_nps + nodes_per_second) / 10 : nodes_per_second.Load();
   if (!tree->evaluations) tree->evaluations = 1;
   if (!puzzling && (!abort_search || time_abort)) PrintStatistics(tree);
 }
@@ -246,7 +247,7 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     root_alpha = root_value = -SCORE_INFINITE;
     root_beta = SCORE_INFINITE;
   }
-  // Helper threads would be started here; this build searches on one thread.
+  StartHelperThreads();
   root_print_ok = 0;
   if (search_nodes) nodes_between_time_checks = (int)std::min<uint64_t>(search_nodes, 3000000);
 
@@ -404,7 +405,7 @@ int Iterate(int wtm, int search_type, int root_list_done) {
     KeepARootMove(tree);
     EndOfSearch(tree);
   }
-  // Helper threads would be ended here when smp_nice asks for it.
+  FinishParallelSearch();
   search_move = 0;
   program_end_time = ReadClock();
   return last_root_value;

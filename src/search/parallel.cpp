@@ -1,4 +1,461 @@
-// Single-thread form of the split-point entry.
+// The parallel search: split points, the copies that search them, and the
+// helper threads' life from start to join.
 #include "search/parallel.h"
 
-int Thread(TREE *) { return 0; }
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "board/board.h"
+#include "globals.h"
+#include "interface/console.h"
+#include "search/interrupt.h"
+#include "search/movepick.h"
+#include "search/output.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
+
+namespace {
+
+constexpr auto acquire = std::memory_order_acquire;
+constexpr auto release = std::memory_order_release;
+constexpr auto relaxed = std::memory_order_relaxed;
+
+// Marker in a work slot: the thread must end.
+TREE *const THREAD_END = reinterpret_cast<TREE *>(~uintptr_t{0});
+constexpr int REPORTED_BLOCK_FAILURES = 5;
+// An idle main thread checks the clock and input every so many spins.
+constexpr unsigned MAIN_POLL_SPINS = 1u << 14;
+// A thread that has waited this many spins gives its processor away between
+// looks, so that a busy machine still runs the threads that have work.
+constexpr unsigned SPINS_BEFORE_YIELD = 1u << 20;
+
+std::thread helpers[MAX_THREADS];
+int block_failures;
+
+bool Stopped(const TREE *tree) { return abort_search || tree->stop; }
+
+// ---- split blocks
+
+TREE *FreeBlock(int first, int last) {
+  for (int i = first; i <= last; i++)
+    if (!block[i]->used) return block[i];
+  return nullptr;
+}
+
+int BlocksInUse() {
+  int n = 0;
+  for (int i = 1; i <= max_threads * BLOCKS_PER_THREAD; i++) n += block[i]->used;
+  return n;
+}
+
+// The state a copy needs to search the split node's remaining moves: the
+// position, the keys and the repetition list, the per-ply arrays up to the
+// split ply, the killers. Move lists are not copied: moves come from the parent.
+void CopySearchState(TREE *child, const TREE *parent) {
+  int ply = parent->ply;
+  child->pos = parent->pos;
+  child->pv[ply - 1] = parent->pv[ply - 1];
+  child->pv[ply] = parent->pv[ply];
+  child->next_status[ply] = parent->next_status[ply];
+  for (int i = 0; i <= ply; i++) {
+    child->save_hash_key[i] = parent->save_hash_key[i];
+    child->save_pawn_hash_key[i] = parent->save_pawn_hash_key[i];
+  }
+  for (int side = 0; side < 2; side++) {
+    child->rep_index[side] = parent->rep_index[side];
+    memcpy(child->rep_list[side], parent->rep_list[side],
+           sizeof(BITBOARD) * std::clamp(parent->rep_index[side], 0, REP_LIST_SIZE));
+  }
+  child->hash_move[ply] = parent->hash_move[ply];
+  for (int i = 0; i <= ply + 1 && i < MAXPLY; i++) {
+    child->position[i] = parent->position[i];
+    child->curmv[i] = parent->curmv[i];
+    child->inchk[i] = parent->inchk[i];
+    child->phase[i] = parent->phase[i];
+  }
+  memcpy(child->killers, parent->killers, sizeof(child->killers));
+  child->alpha = parent->alpha;
+  child->beta = parent->beta;
+  child->value = parent->value;
+  child->wtm = parent->wtm;
+  child->ply = ply;
+  child->depth = parent->depth;
+  memcpy(child->root_move_text, parent->root_move_text, sizeof(child->root_move_text));
+  memcpy(child->remaining_moves_text, parent->remaining_moves_text,
+         sizeof(child->remaining_moves_text));
+  child->last[ply] = child->move_list;
+}
+
+void ClearStatistics(TREE *tree) {
+  tree->nodes_searched = 0;
+  tree->fail_high = tree->fail_high_first = tree->evaluations = 0;
+  tree->transposition_probes = tree->transposition_hits = 0;
+  tree->egtb_probes = tree->egtb_probes_successful = 0;
+  tree->check_extensions_done = tree->qsearch_check_extensions_done = 0;
+  tree->reductions_attempted = tree->reductions_done = 0;
+}
+
+void AddStatistics(TREE *to, const TREE *from) {
+  to->nodes_searched += from->nodes_searched;
+  to->fail_high += from->fail_high;
+  to->fail_high_first += from->fail_high_first;
+  to->evaluations += from->evaluations;
+  to->transposition_probes += from->transposition_probes;
+  to->transposition_hits += from->transposition_hits;
+  to->egtb_probes += from->egtb_probes;
+  to->egtb_probes_successful += from->egtb_probes_successful;
+  to->check_extensions_done += from->check_extensions_done;
+  to->qsearch_check_extensions_done += from->qsearch_check_extensions_done;
+  to->reductions_attempted += from->reductions_attempted;
+  to->reductions_done += from->reductions_done;
+}
+
+// Takes a free block for thread t, its own first, and fills it from the split
+// node (lock_smp held). Null when every block is in use.
+TREE *CopyToChild(TREE *parent, int t) {
+  int own = t * BLOCKS_PER_THREAD;
+  TREE *child = FreeBlock(own + 1, own + BLOCKS_PER_THREAD);
+  if (!child) {
+    if (++block_failures <= REPORTED_BLOCK_FAILURES)
+      Print(128, "WARNING.  optimal SMP block cannot be allocated, thread %d\n", t);
+    child = FreeBlock(1, max_threads * BLOCKS_PER_THREAD);
+    if (!child) {
+      if (block_failures <= REPORTED_BLOCK_FAILURES)
+        Print(128, "ERROR.  no SMP block can be allocated\n");
+      return nullptr;
+    }
+  }
+  child->used = 1;
+  max_split_blocks = std::max(max_split_blocks.Load(), BlocksInUse());
+  child->stop = 0;
+  for (int i = 0; i < MAX_THREADS; i++) child->siblings[i] = nullptr;
+  child->nprocs.store(0, relaxed);
+  CopySearchState(child, parent);
+  ClearStatistics(child);
+  child->search_value = 0;
+  return child;
+}
+
+// Merges a finished copy into its split node (lock_smp and the node's lock
+// held). A stopped copy gives only its node counts.
+void CopyFromChild(TREE *parent, TREE *child, int value) {
+  int ply = parent->ply;
+  if (child->nodes_searched && !child->stop && value > parent->search_value) {
+    parent->pv[ply] = child->pv[ply];
+    parent->search_value = value;
+    // The move that gave the value: the table and the killers record it.
+    parent->curmv[ply] = child->curmv[ply];
+    memcpy(parent->killers, child->killers, sizeof(parent->killers));
+  }
+  AddStatistics(parent, child);
+  child->used = 0;
+}
+
+// ---- the copies' move loop
+
+// Takes the next move of the split node for the copy (under the node's lock);
+// 0 when none is left or the copy has been stopped.
+int TakeMove(TREE *parent, TREE *tree, int wtm, int ply) {
+  SpinLock(parent->lock);
+  int phase = 0;
+  if (!tree->stop) {
+    if (ply == 1)
+      phase = NextRootMove(parent, tree, wtm);
+    else
+      phase = tree->inchk[ply] ? NextEvasion(parent, ply, wtm) : NextMove(parent, ply, wtm);
+    tree->curmv[ply] = parent->curmv[ply];
+  }
+  SpinUnlock(parent->lock);
+  tree->phase[ply] = (signed char)phase;
+  return phase;
+}
+
+// A cutoff in one copy makes the others' work useless.
+void StopSiblings(TREE *parent, TREE *tree) {
+  SpinLock(lock_smp);
+  SpinLock(parent->lock);
+  if (!tree->stop)
+    for (int t = 0; t < MAX_THREADS; t++)
+      if (t != tree->thread_id && parent->siblings[t]) ThreadStop(parent->siblings[t]);
+  SpinUnlock(parent->lock);
+  SpinUnlock(lock_smp);
+}
+
+// The search of one move of the split point, as the interior search does it
+// (pruning is allowed for every move, since the first has been searched).
+// Returns false when the search was stopped.
+bool SearchSplitMove(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int *value) {
+  int ext = SearchExtensions(tree, wtm, ply, depth);
+  int change = ext - 1;
+  bool fprune = FutilityPrune(tree, wtm, ply, depth, alpha, ext, &change);
+  int v;
+  if (depth + change > 0 && !fprune) {
+    v = -Search(tree, -alpha - 1, -alpha, !wtm, depth + change, ply + 1, 1);
+    if (v > alpha && change < -1 && !Stopped(tree))
+      v = -Search(tree, -alpha - 1, -alpha, !wtm, depth - 1, ply + 1, 1);
+  } else {
+    v = -QuiesceChecks(tree, -alpha - 1, -alpha, !wtm, ply + 1);
+  }
+  if (Stopped(tree)) return false;
+  if (alpha < v && v < beta) {
+    int d = depth + std::max(change, -1);
+    v = d > 0 ? -Search(tree, -beta, -alpha, !wtm, d, ply + 1, 1)
+              : -QuiesceChecks(tree, -beta, -alpha, !wtm, ply + 1);
+    if (Stopped(tree)) return false;
+  }
+  *value = v;
+  return true;
+}
+
+// ---- work slots and the idle loop
+
+bool AnyThreadIdle() {
+  for (int t = 0; t < max_threads && t < MAX_THREADS; t++)
+    if (!thread[t].load(relaxed)) return true;
+  return false;
+}
+
+void IdleStep(unsigned spins) {
+  if (spins >= SPINS_BEFORE_YIELD)
+    std::this_thread::yield();
+  else
+    CpuRelax();
+}
+
+// While the main thread waits at a split point nothing else watches the
+// clock or the input: it does so itself now and then.
+void MainThreadPoll(TREE *waiting) {
+  if (CheckInput()) Interrupt(waiting->ply);
+  if (!abort_search && (TimeCheck(block[0], 0) || HardLimitPassed())) {
+    time_abort = time_abort + 1;
+    abort_search = 1;
+  }
+}
+
+// Spins until the thread has work, its split point is done, or (for a thread
+// that only serves) every helper must end.
+void WaitForWork(int tid, TREE *waiting) {
+  for (unsigned spins = 0;; spins++) {
+    if (thread[tid].load(acquire)) return;
+    if (waiting ? waiting->nprocs.load(acquire) == 0 : quit.Load()) return;
+    if (tid == 0 && waiting && spins % MAIN_POLL_SPINS == MAIN_POLL_SPINS - 1)
+      MainThreadPoll(waiting);
+    IdleStep(spins);
+  }
+}
+
+// The idle loop of thread tid. waiting is the split node whose end the thread
+// awaits, or null for a helper that only serves; it returns when that split
+// is done, or when the helper must end.
+void ThreadWait(int tid, TREE *waiting) {
+  for (;;) {
+    SpinLock(lock_smp);
+    smp_idle++;
+    SpinUnlock(lock_smp);
+    WaitForWork(tid, waiting);
+    SpinLock(lock_smp);
+    TREE *work = thread[tid].load(acquire);
+    if (!work && waiting) thread[tid].store(work = waiting, relaxed);
+    smp_idle--;
+    SpinUnlock(lock_smp);
+    if (!work || work == waiting || work == THREAD_END) return;
+    int value = SearchParallel(work, work->alpha, work->beta, work->value, work->wtm, work->depth,
+                               work->ply);
+    SpinLock(lock_smp);
+    TREE *parent = work->parent;
+    SpinLock(parent->lock);
+    CopyFromChild(parent, work, value);
+    parent->siblings[tid] = nullptr;
+    parent->nprocs.fetch_sub(1, release);
+    SpinUnlock(parent->lock);
+    // A marker set meanwhile stays: the thread is to end.
+    if (thread[tid].load(relaxed) == work) thread[tid].store(nullptr, relaxed);
+    SpinUnlock(lock_smp);
+  }
+}
+
+void WaitForAllThreadsInitialized() {
+  for (unsigned spins = 0; initialized_threads.load(acquire) < max_threads; spins++)
+    IdleStep(spins);
+}
+
+void ThreadInit(int tid) {
+  for (int i = 1; i <= BLOCKS_PER_THREAD; i++) {
+    TREE *b = block[tid * BLOCKS_PER_THREAD + i];
+    b->parent = nullptr;
+    b->used = 0;
+    LockInit(b->lock);
+  }
+  SpinLock(lock_smp);
+  initialized_threads++;
+  SpinUnlock(lock_smp);
+  ThreadWait(tid, nullptr);
+}
+
+// A search in progress keeps helpers inside the tree, where a join could wait
+// for ever: the process then ends at once, its output flushed.
+Relaxed<int> search_running;
+
+void JoinHelpersAtExit(int status) {
+  if (search_running) {
+    fflush(stdout);
+    if (log_file) fflush(log_file);
+    _Exit(status);
+  }
+  EndHelperThreads(1);
+}
+
+}  // namespace
+
+int Thread(TREE *tree) {
+  SpinLock(lock_smp);
+  if (tree->stop || !AnyThreadIdle()) {
+    SpinUnlock(lock_smp);
+    return 0;
+  }
+  int tid = tree->thread_id;
+  parallel_splits++;
+  thread[tid].store(nullptr, relaxed);
+  tree->nprocs.store(0, relaxed);
+  int group = std::clamp(max_thread_group.Load(), 1, MAX_THREADS), made = 0;
+  for (int t = 0; t < MAX_THREADS; t++) {
+    tree->siblings[t] = nullptr;
+    if (t >= max_threads || made >= group || thread[t].load(relaxed)) continue;
+    TREE *child = CopyToChild(tree, t);
+    if (!child) continue;
+    tree->siblings[t] = child;
+    child->thread_id = t;
+    child->parent = tree;
+    tree->nprocs.fetch_add(1, relaxed);
+    made++;
+  }
+  tree->search_value = tree->value;
+  if (!made) {
+    // The slot is restored before the lock is released: an empty slot would
+    // be taken for an idle thread and given work this thread never sees.
+    thread[tid].store(tree, relaxed);
+    SpinUnlock(lock_smp);
+    return 0;
+  }
+  for (int t = 0; t < MAX_THREADS; t++)
+    if (tree->siblings[t]) thread[t].store(tree->siblings[t], release);
+  SpinUnlock(lock_smp);
+  ThreadWait(tid, tree);
+  return 1;
+}
+
+int SearchParallel(TREE *tree, int alpha, int beta, int, int wtm, int depth, int ply) {
+  TREE *parent = tree->parent;
+  bool interrupted = false;
+  while (TakeMove(parent, tree, wtm, ply)) {
+    int move = tree->curmv[ply];
+    MakeMove(tree, ply, move, wtm);
+    if (!tree->inchk[ply] && Attacked(tree, tree->pos.kingsq[wtm], !wtm)) {
+      UnmakeMove(tree, ply, move, wtm);
+      continue;
+    }
+    uint64_t begin_nodes = tree->nodes_searched;
+    int value;
+    if (!SearchSplitMove(tree, alpha, beta, wtm, depth, ply, &value)) {
+      UnmakeMove(tree, ply, move, wtm);
+      interrupted = true;
+      break;
+    }
+    if (ply == 1) SetRootMoveNodes(move, tree->nodes_searched - begin_nodes);
+    if (value > alpha) {
+      alpha = value;
+      if (ply == 1) RootMoveImproved(tree, value, beta);
+      if (value >= beta) {
+        parallel_aborts.Add(1);
+        UnmakeMove(tree, ply, move, wtm);
+        StopSiblings(parent, tree);
+        return value;
+      }
+    }
+    UnmakeMove(tree, ply, move, wtm);
+    if (Stopped(tree)) break;
+  }
+  // A root move whose search was cut short counts as not yet searched.
+  if (interrupted && tree->stop && ply == 1) RootMoveUntake(tree->curmv[1]);
+  return alpha;
+}
+
+void ThreadStop(TREE *tree) {
+  SpinLock(tree->lock);
+  tree->stop = 1;
+  for (int t = 0; t < MAX_THREADS; t++)
+    if (tree->siblings[t]) ThreadStop(tree->siblings[t]);
+  SpinUnlock(tree->lock);
+}
+
+void InitializeSMP() {
+  LockInit(lock_smp);
+  LockInit(lock_io);
+  LockInit(lock_root);
+  LockInit(block[0]->lock);
+}
+
+void AllocateSplitBlocks() {
+  for (int t = 0; t < MAX_THREADS; t++) {
+    TREE *blocks = new TREE[BLOCKS_PER_THREAD]();
+    for (int i = 0; i < BLOCKS_PER_THREAD; i++) block[t * BLOCKS_PER_THREAD + 1 + i] = &blocks[i];
+  }
+}
+
+void StartHelperThreads() {
+  search_running = 1;
+  int wanted = std::min(max_threads, MAX_THREADS);
+  if (wanted <= 1) return;
+  end_helper_threads_hook = JoinHelpersAtExit;
+  // The helpers alive have finished their set-up long ago; only new ones count.
+  SpinLock(lock_smp);
+  initialized_threads = 1 + smp_threads;
+  SpinUnlock(lock_smp);
+  for (int t = 1; t < wanted; t++) {
+    if (helpers[t].joinable()) continue;
+    Print(128, "starting thread %d\n", t);
+    thread[t].store(nullptr, release);
+    try {
+      helpers[t] = std::thread(ThreadInit, t);
+    } catch (const std::system_error &) {
+      Print(4095, "ERROR.  unable to start thread %d; searching with %d threads\n", t, t);
+      max_threads = t;
+      break;
+    }
+    SpinLock(lock_smp);
+    smp_threads++;
+    SpinUnlock(lock_smp);
+  }
+  WaitForAllThreadsInitialized();
+}
+
+void EndHelperThreads(int from) {
+  for (int t = std::max(from, 1); t < MAX_THREADS; t++) {
+    if (!helpers[t].joinable()) continue;
+    SpinLock(lock_smp);
+    thread[t].store(THREAD_END, release);
+    SpinUnlock(lock_smp);
+  }
+  for (int t = std::max(from, 1); t < MAX_THREADS; t++) {
+    if (!helpers[t].joinable()) continue;
+    helpers[t].join();
+    SpinLock(lock_smp);
+    smp_threads--;
+    SpinUnlock(lock_smp);
+  }
+}
+
+void FinishParallelSearch() {
+  search_running = 0;
+  if (smp_nice && !ponder && smp_threads.load(relaxed)) {
+    Print(128, "terminating SMP processes.");
+    EndHelperThreads(1);
+  }
+}
+
+int HelperThreadsRunning() { return smp_threads.load(relaxed); }
