@@ -74,6 +74,7 @@ constexpr int To(int move) { return (move >> 6) & 63; }
 constexpr int Piece(int move) { return (move >> 12) & 7; }
 constexpr int Captured(int move) { return (move >> 15) & 7; }
 constexpr int Promote(int move) { return (move >> 18) & 7; }
+constexpr int MOVE_FIELDS = 0x1FFFFF;  // from, to, piece, captured, promotion: the move itself
 constexpr int CaptureOrPromote(int move) { return move & 0x1f8000; }
 constexpr int MakeMoveWord(int from, int to, int piece, int captured = 0, int promote = 0) {
   return from | (to << 6) | (piece << 12) | (captured << 15) | (promote << 18);

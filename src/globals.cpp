@@ -1,6 +1,8 @@
 // The one definition of every shared global, with its default.
 #include "globals.h"
 
+#include "interface/console.h"
+
 // ---- game state shared by all subsystems
 TREE *block[MAX_BLOCKS];
 int wtm = 1;
@@ -451,7 +453,7 @@ FILE *input_stream;
 char buffer[BUFFER_SIZE];
 char *args[MAX_ARGS];
 int nargs;
-Relaxed<int> display_options = 3327;
+Relaxed<int> display_options = DISPLAY_DEFAULT;
 FILE *log_file, *history_file;
 int log_id;
 char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];

@@ -39,7 +39,7 @@ void SetBoardFromText(TREE *tree, const char *text, int special);
 int InvalidPosition(TREE *tree);
 void ValidatePosition(TREE *tree, int ply, int move, const char *caller);
 // The checks of ValidatePosition without the report and exit: the number of
-// faults found (each printed through Print(128, ...) when print is set).
+// faults found (each printed through Print(DISPLAY_GENERAL, ...) when print is set).
 int PositionErrors(TREE *tree, int ply, int print);
 // The two keys of tree->pos computed from scratch with the state of position[ply].
 BITBOARD HashKeyFromScratch(TREE *tree, int ply);

@@ -182,12 +182,12 @@ void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
   error += InvalidPosition(tree);
 
   if (error) {
-    Print(4095, "bad string = \"%s\"\n", special ? initial_position : word(0));
+    Print(DISPLAY_ALL, "bad string = \"%s\"\n", special ? initial_position : word(0));
     if (special)
       InstallNormalStart(tree);
     else
       InitializeChessBoard(tree);
-    Print(4095, "Illegal position, using normal initial chess position\n");
+    Print(DISPLAY_ALL, "Illegal position, using normal initial chess position\n");
     return;
   }
   if (board_log_hook) board_log_hook(&tree->pos);

@@ -90,9 +90,9 @@ int Choose(TREE *tree, const CONSTRAINTS &c, const char *text, int ply, int wtm,
   if (count == 1) return found;
   if (!silent) {
     if (count == 0)
-      Print(4095, "Illegal move: %s\n", text);
+      Print(DISPLAY_ALL, "Illegal move: %s\n", text);
     else
-      Print(4095, "Illegal move (ambiguous): %s\n", text);
+      Print(DISPLAY_ALL, "Illegal move (ambiguous): %s\n", text);
   }
   return 0;
 }
@@ -153,7 +153,7 @@ int InputMove(TREE *tree, char *text, int ply, int wtm, int silent, int ponder_l
   if (char *mark = strchr(text, '?')) *mark = 0;
   if (!*text) return 0;
   if (strlen(text) >= TEXT_SIZE) {
-    if (!silent) Print(4095, "Illegal move: %.*s\n", TEXT_SIZE - 1, text);
+    if (!silent) Print(DISPLAY_ALL, "Illegal move: %.*s\n", TEXT_SIZE - 1, text);
     return 0;
   }
   if (IsFile(text[0]) && IsRank(text[1]) && IsFile(text[2]) && IsRank(text[3]))
@@ -173,7 +173,7 @@ int InputMove(TREE *tree, char *text, int ply, int wtm, int silent, int ponder_l
 int InputMoveICS(TREE *tree, char *text, int ply, int wtm, int silent, int ponder_list) {
   if (!*text) return 0;
   if (strlen(text) >= TEXT_SIZE) {
-    if (!silent) Print(4095, "Illegal move: %.*s\n", TEXT_SIZE - 1, text);
+    if (!silent) Print(DISPLAY_ALL, "Illegal move: %.*s\n", TEXT_SIZE - 1, text);
     return 0;
   }
   CONSTRAINTS c;

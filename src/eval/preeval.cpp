@@ -44,13 +44,13 @@ void ClearHashScores() {
 void PreEvaluate(TREE *tree) {
   trojan_check = TrojanThreat(tree, black) || TrojanThreat(tree, white);
   if (trojan_check != last_trojan_check) {
-    if (trojan_check) Print(128, "              trojan check enabled\n");
-    Print(128, "              clearing hash tables\n");
+    if (trojan_check) Print(DISPLAY_GENERAL, "              trojan check enabled\n");
+    Print(DISPLAY_GENERAL, "              clearing hash tables\n");
     ClearHashScores();
   }
   if (tree->position[0].rule_50_moves > 80) {
     ClearHashScores();
-    Print(128, "              clearing hash tables (50 moves fix)\n");
+    Print(DISPLAY_GENERAL, "              clearing hash tables (50 moves fix)\n");
   }
   last_trojan_check = trojan_check;
 }

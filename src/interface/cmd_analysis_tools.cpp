@@ -15,29 +15,29 @@
 static int SearchRunning() { return thinking || pondering; }
 
 int CmdTest(TREE *) {
-  if (SearchRunning()) return 2;
+  if (SearchRunning()) return COMMAND_BUSY;
   // Split again without "/" so that the file name keeps its directories.
   const std::vector<std::string> words = SplitWords(buffer, " \t;=");
   if (words.size() < 2) {
     printf("usage:  test <filename> [exitcnt]\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (words.size() > 2) {
     char *end = nullptr;
     const long count = strtol(words[2].c_str(), &end, 10);
     if (*end || count < 1 || count > 99) {
       printf("usage:  test <filename> [exitcnt]\n");
-      return 1;
+      return COMMAND_DONE;
     }
     early_exit = (int)count;
   }
   Test(words[1].c_str());
   ForgetVariation();
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdBench(TREE *) {
-  if (SearchRunning()) return 2;
+  if (SearchRunning()) return COMMAND_BUSY;
   Bench();
-  return 1;
+  return COMMAND_DONE;
 }

@@ -43,13 +43,13 @@ void ScoreRow(const char *label, int phase, int *acc_mg, int *acc_eg, TERM term)
   term(white);
   int wmg = *acc_mg - bmg, weg = *acc_eg - beg;
   int wc = Comp(phase, wmg, weg), bc = Comp(phase, bmg, beg);
-  Print(128, "%s%s  |", label, DisplayEvaluation(wc + bc, 1));
-  Print(128, " %s", DisplayEvaluation(wc, 1));
-  Print(128, " %s", DisplayEvaluation(wmg, 1));
-  Print(128, " %s  |", DisplayEvaluation(weg, 1));
-  Print(128, " %s", DisplayEvaluation(bc, 1));
-  Print(128, " %s", DisplayEvaluation(bmg, 1));
-  Print(128, " %s  |\n", DisplayEvaluation(beg, 1));
+  Print(DISPLAY_GENERAL, "%s%s  |", label, DisplayEvaluation(wc + bc, 1));
+  Print(DISPLAY_GENERAL, " %s", DisplayEvaluation(wc, 1));
+  Print(DISPLAY_GENERAL, " %s", DisplayEvaluation(wmg, 1));
+  Print(DISPLAY_GENERAL, " %s  |", DisplayEvaluation(weg, 1));
+  Print(DISPLAY_GENERAL, " %s", DisplayEvaluation(bc, 1));
+  Print(DISPLAY_GENERAL, " %s", DisplayEvaluation(bmg, 1));
+  Print(DISPLAY_GENERAL, " %s  |\n", DisplayEvaluation(beg, 1));
 }
 
 }  // namespace
@@ -77,8 +77,9 @@ void EVTest(const char *filename) {
     if (EVTestPosition(tree, n, words, s)) continue;
     printf("FEN = %s\n", line);
     DisplayChessBoard(stdout, tree->pos);
-    if (id && id + 1 < n) Print(4095, "id=%s  ", words[id + 1]);
-    Print(4095, "wtm=%d  score=%d  %d (flop)  %d (flip)  %d (flop)\n", wtm, s[0], s[1], s[2], s[3]);
+    if (id && id + 1 < n) Print(DISPLAY_ALL, "id=%s  ", words[id + 1]);
+    Print(DISPLAY_ALL, "wtm=%d  score=%d  %d (flop)  %d (flip)  %d (flop)\n", wtm, s[0], s[1], s[2],
+          s[3]);
   }
   fclose(file);
   input_stream = stdin;
@@ -88,13 +89,13 @@ int CmdEvtest(TREE *tree) {
   (void)tree;
   if (nargs < 2) {
     printf("usage:  evtest <filename>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   EVTest(args[1]);
   ponder_move = 0;
   last_pv.pathl = 0;
   last_pv.pathd = 0;
-  return 1;
+  return COMMAND_DONE;
 }
 
 // A mirrored board is a new position: it becomes the game's start, so that
@@ -103,27 +104,27 @@ int CmdFlip(TREE *tree) {
   FlipPosition(tree);
   wtm = !wtm;
   StartFromPosition(tree);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdFlop(TREE *tree) {
   FlopPosition(tree);
   StartFromPosition(tree);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdScore(TREE *tree) {
-  Print(128, "note: scores are for the white side\n");
-  Print(128, "                       ");
-  Print(128, " +-----------white----------+");
-  Print(128, "-----------black----------+\n");
+  Print(DISPLAY_GENERAL, "note: scores are for the white side\n");
+  Print(DISPLAY_GENERAL, "                       ");
+  Print(DISPLAY_GENERAL, " +-----------white----------+");
+  Print(DISPLAY_GENERAL, "-----------black----------+\n");
   int phase = EvaluatePhase(tree);
   tree->score_mg = tree->score_eg = 0;
   EvaluateMaterial(tree, wtm);
-  Print(128, "material.......%s",
+  Print(DISPLAY_GENERAL, "material.......%s",
         DisplayEvaluation(Comp(phase, tree->score_mg, tree->score_eg), 1));
-  Print(128, "  |    comp     mg      eg   |");
-  Print(128, "    comp     mg      eg   |\n");
+  Print(DISPLAY_GENERAL, "  |    comp     mg      eg   |");
+  Print(DISPLAY_GENERAL, "    comp     mg      eg   |\n");
 
   tree->position[1] = tree->position[0];
   root_wtm = !wtm;
@@ -159,8 +160,8 @@ int CmdScore(TREE *tree) {
     EvaluatePassedPawnRaces(tree, wtm);
     races = tree->score_eg;
   }
-  Print(128, "pawn races.....%s", DisplayEvaluation(races, 1));
-  Print(128, "  +--------------------------+--------------------------+\n");
-  Print(128, "total..........%s\n", DisplayEvaluation(total, 1));
-  return 1;
+  Print(DISPLAY_GENERAL, "pawn races.....%s", DisplayEvaluation(races, 1));
+  Print(DISPLAY_GENERAL, "  +--------------------------+--------------------------+\n");
+  Print(DISPLAY_GENERAL, "total..........%s\n", DisplayEvaluation(total, 1));
+  return COMMAND_DONE;
 }

@@ -47,7 +47,7 @@ static long long Number(const char *text) {
 // True when value lies in low .. high; otherwise says so and is false.
 static bool InRange(const char *what, double value, long long low, long long high) {
   if (value >= static_cast<double>(low) && value <= static_cast<double>(high)) return true;
-  Print(4095, "ERROR, %s must be >= %lld and <= %lld\n", what, low, high);
+  Print(DISPLAY_ALL, "ERROR, %s must be >= %lld and <= %lld\n", what, low, high);
   return false;
 }
 
@@ -66,7 +66,7 @@ int RunLine(TREE *tree, const char *fmt, ...) {
 // capture en passant, so the target and its key term go.
 static void HandTurnOver(TREE *tree) {
   if (Attacked(tree, tree->pos.kingsq[wtm], !wtm)) {
-    Print(4095, "ERROR side to move is in check, it cannot pass\n");
+    Print(DISPLAY_ALL, "ERROR side to move is in check, it cannot pass\n");
     return;
   }
   SEARCH_POSITION &state = tree->position[0];
@@ -78,19 +78,19 @@ static void HandTurnOver(TREE *tree) {
 }
 
 int CmdWhite(TREE *tree) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   ForgetVariation();
   if (!wtm) HandTurnOver(tree);
   force = 0;
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdBlack(TREE *tree) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   ForgetVariation();
   if (wtm) HandTurnOver(tree);
   force = 0;
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- take-backs and replay
@@ -134,15 +134,15 @@ static void ReplayGame(TREE *tree, int h) {
 }
 
 int CmdReset(TREE *tree) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   if (nargs < 2) {
     printf("usage:  reset <movenumber>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   long long n = Number(args[1]);
   if (n < 0) {
     printf("usage:  reset <movenumber>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   // Nothing lies beyond the recorded game: the move after its last half-move.
   long long last = (history_length + 2) / 2 + 1;
@@ -153,7 +153,7 @@ int CmdReset(TREE *tree) {
   move_number = static_cast<int>(n);
   if (n == 0) {
     move_number = 1;
-    return 1;
+    return COMMAND_DONE;
   }
   int h = static_cast<int>(2 * n - wtm - 1);
   root_wtm = !wtm;
@@ -165,7 +165,7 @@ int CmdReset(TREE *tree) {
     tc_moves_remaining = tc_secondary_moves - behind % tc_secondary_moves;
   }
   printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
-  return 1;
+  return COMMAND_DONE;
 }
 
 // True at the first half-move of the game: nothing to take back.
@@ -177,31 +177,31 @@ static int AtGameStart() {
 }
 
 int CmdUndo(TREE *tree) {
-  if (Searching()) return 2;
-  if (AtGameStart()) return 1;
+  if (Searching()) return COMMAND_BUSY;
+  if (AtGameStart()) return COMMAND_DONE;
   wtm = !wtm;
   RunLine(tree, "reset %d", wtm ? move_number : move_number - 1);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdRemove(TREE *tree) {
-  if (Searching()) return 2;
-  if (move_number <= 1) return 1;
+  if (Searching()) return COMMAND_BUSY;
+  if (move_number <= 1) return COMMAND_DONE;
   move_number--;
   RunLine(tree, "reset %d", move_number);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdMn(TREE *) {
   if (nargs < 2) {
     printf("usage:  mn <number>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   long long n = Number(args[1]);
-  if (!InRange("move number", static_cast<double>(n), 1, MAX_MOVE_NUMBER)) return 1;
+  if (!InRange("move number", static_cast<double>(n), 1, MAX_MOVE_NUMBER)) return COMMAND_DONE;
   move_number = static_cast<int>(n);
-  Print(128, "move number set to %d\n", move_number);
-  return 1;
+  Print(DISPLAY_GENERAL, "move number set to %d\n", move_number);
+  return COMMAND_DONE;
 }
 
 // ---- set-up
@@ -268,49 +268,49 @@ static int SetUp(TREE *tree, int first_word) {
   SetBoard(tree, n - first_word, args + first_word, 0);
   over = 0;
   StartFromPosition(tree);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdEdit(TREE *tree) {
-  if (Searching()) return 2;
-  if (Edit() < 0) return 1;  // input ended mid-edit: the end command follows
+  if (Searching()) return COMMAND_BUSY;
+  if (Edit() < 0) return COMMAND_DONE;  // input ended mid-edit: the end command follows
   StartFromPosition(tree);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdSetboard(TREE *tree) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   return SetUp(tree, 1);
 }
 
 int CmdBareFen(TREE *tree) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   return SetUp(tree, 0);
 }
 
 int CmdWild(TREE *tree) {
   if (nargs < 2) {
     printf("usage:  wild <value>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (atoi(args[1]) == 7)
     RunLine(tree, "setboard 4k/5ppp/////PPP/3K/ w");
   else
     printf("sorry, only wild7 implemented at present\n");
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- new game
 
 int CmdNew(TREE *) {
   new_game = 1;
-  if (Searching()) return 3;
+  if (Searching()) return COMMAND_STOP_SEARCH;
   if (max_threads) {
-    Print(128, "parallel threads terminated.\n");
+    Print(DISPLAY_GENERAL, "parallel threads terminated.\n");
     for (int t = 1; t < MAX_THREADS; t++) thread[t] = reinterpret_cast<TREE *>(-1);
   }
   NewGame(0);
-  return 3;
+  return COMMAND_STOP_SEARCH;
 }
 
 // ---- resign
@@ -322,17 +322,18 @@ int CmdResign(TREE *) {
     } else {
       AnnounceResult("0-1", "result 0-1");
     }
-    return 1;
+    return COMMAND_DONE;
   }
   long long n = Number(args[1]);
-  if (!InRange("resign", static_cast<double>(n), 0, MAX_RESIGN)) return 1;
+  if (!InRange("resign", static_cast<double>(n), 0, MAX_RESIGN)) return COMMAND_DONE;
   resign = static_cast<int>(n);
   if (nargs == 3) resign_count = atoi(args[2]);
   if (resign)
-    Print(128, "resign after %d consecutive moves with score < %d.\n", resign_count, -resign);
+    Print(DISPLAY_GENERAL, "resign after %d consecutive moves with score < %d.\n", resign_count,
+          -resign);
   else
-    Print(128, "disabled resignations.\n");
-  return 1;
+    Print(DISPLAY_GENERAL, "disabled resignations.\n");
+  return COMMAND_DONE;
 }
 
 // ---- time control
@@ -365,7 +366,7 @@ static void AdaptiveHash(TREE *tree) {
 int CmdLevel(TREE *tree) {
   if (nargs < 4) {
     printf("usage:  level <nmoves> <stime> <inc>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   long long m = Number(args[1]);
   double base = BaseTime(args[2]);
@@ -373,7 +374,7 @@ int CmdLevel(TREE *tree) {
   if (!InRange("moves", static_cast<double>(m), 0, MAX_TC_MOVES) ||
       !InRange("time (minutes)", base / 6000.0, 0, MAX_CLOCK_MINUTES) ||
       !InRange("increment", inc, 0, MAX_INCREMENT))
-    return 1;
+    return COMMAND_DONE;
   tc_moves = static_cast<int>(m);
   tc_increment = static_cast<int>(inc * 100.0);
   if (m == 0) {
@@ -387,17 +388,17 @@ int CmdLevel(TREE *tree) {
   tc_moves_remaining = tc_moves;
   int minutes = static_cast<int>(base / 6000.0);
   if (tc_sudden_death) {
-    Print(128, " game/%d minutes primary time control\n", minutes);
+    Print(DISPLAY_GENERAL, " game/%d minutes primary time control\n", minutes);
   } else {
-    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, minutes);
-    Print(128, "%d moves/%d minutes secondary time control\n", tc_moves, minutes);
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes primary time control\n", tc_moves, minutes);
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes secondary time control\n", tc_moves, minutes);
   }
-  if (tc_increment) Print(128, "increment %d seconds.\n", static_cast<int>(inc));
+  if (tc_increment) Print(DISPLAY_GENERAL, "increment %d seconds.\n", static_cast<int>(inc));
   tc_time = static_cast<int>(base);
   tc_time_remaining = tc_time_remaining_opponent = tc_time;
   tc_secondary_time = tc_time;
   if (adaptive_hash) AdaptiveHash(tree);
-  return 1;
+  return COMMAND_DONE;
 }
 
 // "time" at the console: a whole time control, times in minutes, the
@@ -436,15 +437,16 @@ static void ConsoleTimeControl() {
   tc_increment = static_cast<int>(increment) * 100;
   int primary = static_cast<int>(minutes), secondary = static_cast<int>(secondary_minutes);
   if (tc_sudden_death == 0) {
-    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, primary);
-    Print(128, "%d moves/%d minutes secondary time control\n", tc_secondary_moves, secondary);
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes primary time control\n", tc_moves, primary);
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes secondary time control\n", tc_secondary_moves,
+          secondary);
   } else if (tc_sudden_death == 1) {
-    Print(128, " game/%d minutes primary time control\n", primary);
+    Print(DISPLAY_GENERAL, " game/%d minutes primary time control\n", primary);
   } else {
-    Print(128, "%d moves/%d minutes primary time control\n", tc_moves, primary);
-    Print(128, "game/%d minutes secondary time control\n", secondary);
+    Print(DISPLAY_GENERAL, "%d moves/%d minutes primary time control\n", tc_moves, primary);
+    Print(DISPLAY_GENERAL, "game/%d minutes secondary time control\n", secondary);
   }
-  if (tc_increment) Print(128, "increment %d seconds.\n", tc_increment / 100);
+  if (tc_increment) Print(DISPLAY_GENERAL, "increment %d seconds.\n", tc_increment / 100);
   tc_time = tc_time_remaining = tc_time_remaining_opponent = primary * 6000;
   tc_secondary_time = secondary * 6000;
   tc_safety_margin = tc_time / 6;
@@ -457,35 +459,35 @@ static void LogClock(const char *who, int t) {
 
 int CmdTime(TREE *) {
   if (!xboard && !ics) {
-    if (Searching()) return 2;
+    if (Searching()) return COMMAND_BUSY;
     ConsoleTimeControl();
-    return 1;
+    return COMMAND_DONE;
   }
   tc_time_remaining = ClockValue(Number(args[1]));
   LogClock("Varkel", tc_time_remaining);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdOtime(TREE *) {
   if (nargs < 2) {
     printf("usage:  otime <time(unit=.01 secs))>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   tc_time_remaining_opponent = ClockValue(Number(args[1]));
   LogClock("opponent", tc_time_remaining_opponent);
   if (call_flag && xboard && tc_time_remaining_opponent <= 1) {
     if (varkel_is_white)
-      Print(4095, "1-0 {Black ran out of time}\n");
+      Print(DISPLAY_ALL, "1-0 {Black ran out of time}\n");
     else
-      Print(4095, "0-1 {White ran out of time}\n");
+      Print(DISPLAY_ALL, "0-1 {White ran out of time}\n");
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdTimeleft(TREE *) {
   if (nargs < 3) {
     printf("usage:  timeleft <wtime> <btime>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   int w = ClockValue(Number(args[1]) * 100), b = ClockValue(Number(args[2]) * 100);
   tc_time_remaining = varkel_is_white ? w : b;
@@ -494,119 +496,123 @@ int CmdTimeleft(TREE *) {
     fprintf(log_file, "time remaining: %s (Varkel).\n", DisplayTime(tc_time_remaining));
     fprintf(log_file, "time remaining: %s (opponent).\n", DisplayTime(tc_time_remaining_opponent));
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 static void ShowMovesToControl() {
   if (tc_sudden_death == 1)
-    Print(128, "Sudden-death time control in effect\n");
+    Print(DISPLAY_GENERAL, "Sudden-death time control in effect\n");
   else
-    Print(128, "%d moves to next time control (Varkel)\n", tc_moves_remaining);
+    Print(DISPLAY_GENERAL, "%d moves to next time control (Varkel)\n", tc_moves_remaining);
 }
 
 int CmdClock(TREE *) {
   if (nargs > 1) tc_time_remaining = ClockValue(ParseTime(args[1]) * 6000LL);
   if (tc_time_remaining <= tc_operator_time) {
-    Print(4095, "ERROR:  remaining time less than operator time\n");
-    Print(4095, "ERROR:  resetting operator time to 0:00.\n");
-    Print(4095, "ERROR:  use \"operator n\" command to correct.\n");
+    Print(DISPLAY_ALL, "ERROR:  remaining time less than operator time\n");
+    Print(DISPLAY_ALL, "ERROR:  resetting operator time to 0:00.\n");
+    Print(DISPLAY_ALL, "ERROR:  use \"operator n\" command to correct.\n");
     tc_operator_time = 0;
   }
   if (nargs > 2) tc_time_remaining_opponent = ClockValue(ParseTime(args[2]) * 6000LL);
-  Print(128, "time remaining %s (Varkel)", DisplayHHMM(tc_time_remaining));
-  Print(128, "  %s (opponent).\n", DisplayHHMM(tc_time_remaining_opponent));
+  Print(DISPLAY_GENERAL, "time remaining %s (Varkel)", DisplayHHMM(tc_time_remaining));
+  Print(DISPLAY_GENERAL, "  %s (opponent).\n", DisplayHHMM(tc_time_remaining_opponent));
   ShowMovesToControl();
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdSettc(TREE *) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   if (nargs < 4) {
     printf("usage:  settc <moves> <ctime> <otime>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   long long moves = Number(args[1]);
-  if (!InRange("moves", static_cast<double>(moves), 1, MAX_TC_MOVES)) return 1;
+  if (!InRange("moves", static_cast<double>(moves), 1, MAX_TC_MOVES)) return COMMAND_DONE;
   tc_moves_remaining = static_cast<int>(moves);
   tc_time_remaining = ClockValue(ParseTime(args[2]) * 6000LL);
   tc_time_remaining_opponent = ClockValue(ParseTime(args[3]) * 6000LL);
-  Print(128, "time remaining: %s (Varkel).\n", DisplayTime(tc_time_remaining));
-  Print(128, "time remaining: %s (opponent).\n", DisplayTime(tc_time_remaining_opponent));
+  Print(DISPLAY_GENERAL, "time remaining: %s (Varkel).\n", DisplayTime(tc_time_remaining));
+  Print(DISPLAY_GENERAL, "time remaining: %s (opponent).\n",
+        DisplayTime(tc_time_remaining_opponent));
   ShowMovesToControl();
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdOperator(TREE *) {
   if (nargs < 2) {
     printf("usage:  operator <seconds>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   int seconds = ParseTime(args[1]);
-  if (!InRange("operator time (seconds)", seconds, 0, MAX_OPERATOR_TIME)) return 1;
+  if (!InRange("operator time (seconds)", seconds, 0, MAX_OPERATOR_TIME)) return COMMAND_DONE;
   tc_operator_time = seconds * 100;
-  Print(128, "reserving %d seconds per move for operator overhead.\n", tc_operator_time / 100);
-  return 1;
+  Print(DISPLAY_GENERAL, "reserving %d seconds per move for operator overhead.\n",
+        tc_operator_time / 100);
+  return COMMAND_DONE;
 }
 
 int CmdSurplus(TREE *) {
   if (nargs == 2) {
     long long minutes = Number(args[1]);
-    if (!InRange("surplus (minutes)", static_cast<double>(minutes), 0, MAX_CLOCK_MINUTES)) return 1;
+    if (!InRange("surplus (minutes)", static_cast<double>(minutes), 0, MAX_CLOCK_MINUTES))
+      return COMMAND_DONE;
     tc_safety_margin = static_cast<int>(minutes) * 6000;
   }
-  Print(128, "time surplus set to %s.\n", DisplayTime(tc_safety_margin));
-  return 1;
+  Print(DISPLAY_GENERAL, "time surplus set to %s.\n", DisplayTime(tc_safety_margin));
+  return COMMAND_DONE;
 }
 
 int CmdTimebook(TREE *) {
   if (nargs < 3) {
     printf("usage:  timebook <percentage> <move span>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   first_nonbook_factor = atoi(args[1]);
   first_nonbook_span = atoi(args[2]);
   if (first_nonbook_factor < 0 || first_nonbook_factor > 500) {
-    Print(4095, "ERROR, factor must be >= 0 and <= 500\n");
+    Print(DISPLAY_ALL, "ERROR, factor must be >= 0 and <= 500\n");
     first_nonbook_factor = 0;
   }
   if (first_nonbook_span < 0 || first_nonbook_span > 30) {
-    Print(4095, "ERROR, span must be >= 0 and <= 30\n");
+    Print(DISPLAY_ALL, "ERROR, span must be >= 0 and <= 30\n");
     first_nonbook_span = 0;
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdUsage(TREE *) {
   if (nargs < 2) {
     printf("usage:  usage <percentage>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   usage_level = atoi(args[1]);
   if (usage_level > 50) usage_level = 50;
   if (usage_level < -50) usage_level = -50;
-  Print(128, "time usage up front set to %d percent increase/(-)decrease.\n", usage_level);
-  return 1;
+  Print(DISPLAY_GENERAL, "time usage up front set to %d percent increase/(-)decrease.\n",
+        usage_level);
+  return COMMAND_DONE;
 }
 
 int CmdFlag(TREE *) {
   if (nargs < 2) {
     printf("usage:  flag on|off\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (!strcmp(args[1], "on")) call_flag = 1;
   if (!strcmp(args[1], "off")) call_flag = 0;
-  Print(128, call_flag ? "end game on time forfeits\n" : "ignore time forfeits\n");
-  return 1;
+  Print(DISPLAY_GENERAL, call_flag ? "end game on time forfeits\n" : "ignore time forfeits\n");
+  return COMMAND_DONE;
 }
 
 int CmdDepth(TREE *) {
   if (nargs < 2) {
     printf("usage:  depth <n>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   search_depth = atoi(args[1]);
-  Print(128, "search depth set to %d.\n", search_depth);
-  return 1;
+  Print(DISPLAY_GENERAL, "search depth set to %d.\n", search_depth);
+  return COMMAND_DONE;
 }
 
 static void NormalMode() {
@@ -635,5 +641,5 @@ int CmdMode(TREE *) {
     }
   }
   printf(mode == tournament_mode ? "tournament mode.\n" : "normal mode.\n");
-  return 1;
+  return COMMAND_DONE;
 }

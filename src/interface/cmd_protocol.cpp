@@ -25,27 +25,27 @@ void ForgetVariation() {
 }
 
 int CmdDot(TREE *) {
-  if (!xboard) return 0;
+  if (!xboard) return NOT_A_COMMAND;
   printf("stat01: 0 0 0 0 0\n");
   fflush(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
-int CmdAccepted(TREE *) { return 1; }
-int CmdEot(TREE *) { return 1; }
-int CmdQuestion(TREE *) { return 1; }
-int CmdBeep(TREE *) { return xboard; }
-int CmdBogus(TREE *) { return xboard; }
-int CmdRandom(TREE *) { return xboard; }
+int CmdAccepted(TREE *) { return COMMAND_DONE; }
+int CmdEot(TREE *) { return COMMAND_DONE; }
+int CmdQuestion(TREE *) { return COMMAND_DONE; }
+int CmdBeep(TREE *) { return xboard ? COMMAND_DONE : NOT_A_COMMAND; }
+int CmdBogus(TREE *) { return xboard ? COMMAND_DONE : NOT_A_COMMAND; }
+int CmdRandom(TREE *) { return xboard ? COMMAND_DONE : NOT_A_COMMAND; }
 
 int CmdBk(TREE *) {
   printf("\t%s\n\n", book_hint);
   fflush(stdout);
-  return xboard;
+  return xboard ? COMMAND_DONE : NOT_A_COMMAND;
 }
 
 int CmdComputer(TREE *) {
-  Print(128, "playing a computer!\n");
+  Print(DISPLAY_GENERAL, "playing a computer!\n");
   computer_opponent = 1;
   accept_draws = 1;
   resign = 5;
@@ -53,7 +53,7 @@ int CmdComputer(TREE *) {
   book_selection_width = 1;
   usage_level = 0;
   books_file = computer_bs_file ? computer_bs_file : normal_bs_file;
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdDraw(TREE *) {
@@ -62,37 +62,37 @@ int CmdDraw(TREE *) {
     if (draw_offered) {
       AnnounceResult("1/2-1/2", "1/2-1/2 {Draw agreed}");
     }
-    return 1;
+    return COMMAND_DONE;
   }
   if (!strcmp(args[1], "accept")) {
     accept_draws = 1;
-    Print(128, "accept draw offers\n");
+    Print(DISPLAY_GENERAL, "accept draw offers\n");
   } else if (!strcmp(args[1], "decline")) {
     accept_draws = 0;
-    Print(128, "decline draw offers\n");
+    Print(DISPLAY_GENERAL, "decline draw offers\n");
   } else if (!strcmp(args[1], "offer")) {
     offer_draws = 1;
-    Print(128, "offer draws\n");
+    Print(DISPLAY_GENERAL, "offer draws\n");
   } else if (!strcmp(args[1], "nooffer")) {
     offer_draws = 0;
-    Print(128, "do not offer draws\n");
+    Print(DISPLAY_GENERAL, "do not offer draws\n");
   } else {
-    Print(128, "usage: draw accept|decline|offer|nooffer\n");
+    Print(DISPLAY_GENERAL, "usage: draw accept|decline|offer|nooffer\n");
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdEasy(TREE *) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   ponder = 0;
-  Print(128, "pondering disabled.\n");
-  return 1;
+  Print(DISPLAY_GENERAL, "pondering disabled.\n");
+  return COMMAND_DONE;
 }
 
 int CmdHard(TREE *) {
   ponder = 1;
-  Print(128, "pondering enabled.\n");
-  return 1;
+  Print(DISPLAY_GENERAL, "pondering enabled.\n");
+  return COMMAND_DONE;
 }
 
 // Console form of "force": replaces the last move of the game.
@@ -121,17 +121,17 @@ static void ReplaceLastMove(TREE *tree) {
 }
 
 int CmdForce(TREE *tree) {
-  if (Searching()) return 3;
+  if (Searching()) return COMMAND_STOP_SEARCH;
   if (xboard) {
     force = 1;
-    return 3;
+    return COMMAND_STOP_SEARCH;
   }
   if (nargs < 2) {
     printf("usage:  force <move>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   ReplaceLastMove(tree);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdHint(TREE *) {
@@ -139,80 +139,80 @@ int CmdHint(TREE *) {
     printf("Hint: %s\n", hint);
     fflush(stdout);
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdIcs(TREE *) {
   ics = 1;
-  display_options &= 0xfdf;
-  return 1;
+  display_options &= DISPLAY_ALL & ~DISPLAY_MOVES;
+  return COMMAND_DONE;
 }
 
 // While a search or the analysis loop runs in place of the main loop, the
 // answer goes at once; otherwise the main loop answers before its next move.
 int CmdPing(TREE *) {
   if (pondering || analyze_mode)
-    Print(4095, "pong %s\n", args[1]);
+    Print(DISPLAY_ALL, "pong %s\n", args[1]);
   else
     pong = atoi(args[1]);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdPlayother(TREE *) {
   force = 0;
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdPonder(TREE *tree) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   if (nargs < 2) {
     printf("usage:  ponder off|on|<move>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   if (!strcmp(args[1], "on")) {
     ponder = 1;
-    Print(128, "pondering enabled.\n");
+    Print(DISPLAY_GENERAL, "pondering enabled.\n");
   } else if (!strcmp(args[1], "off")) {
     ponder = 0;
-    Print(128, "pondering disabled.\n");
+    Print(DISPLAY_GENERAL, "pondering disabled.\n");
   } else {
     ponder_move = InputMove(tree, args[1], 0, wtm, 0, 0);
     last_pv.pathl = 0;
     last_pv.pathd = 0;
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdPost(TREE *) {
   post = 1;
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdNopost(TREE *) {
   post = 0;
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdProtover(TREE *) {
   int n = atoi(args[1]);
   if (n < 1 || n > 3) {
-    Print(4095, "ERROR, bogus xboard protocol version received.\n");
+    Print(DISPLAY_ALL, "ERROR, bogus xboard protocol version received.\n");
   } else if (n > 1) {
-    Print(4095, "feature ping=1 setboard=1 san=1 time=1 draw=1\n");
-    Print(4095, "feature sigint=0 sigterm=0 reuse=1 analyze=1\n");
-    Print(4095, "feature myname=\"Varkel-%s\" name=1\n", version);
-    Print(4095, "feature playother=1 colors=0\n");
-    Print(4095, "feature variants=\"normal,nocastle\"\n");
-    Print(4095, "feature done=1\n");
+    Print(DISPLAY_ALL, "feature ping=1 setboard=1 san=1 time=1 draw=1\n");
+    Print(DISPLAY_ALL, "feature sigint=0 sigterm=0 reuse=1 analyze=1\n");
+    Print(DISPLAY_ALL, "feature myname=\"Varkel-%s\" name=1\n", version);
+    Print(DISPLAY_ALL, "feature playother=1 colors=0\n");
+    Print(DISPLAY_ALL, "feature variants=\"normal,nocastle\"\n");
+    Print(DISPLAY_ALL, "feature done=1\n");
     done = 1;
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdRating(TREE *) {
   if (nargs < 3) {
     printf("usage:  rating <Varkel> <opponent>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   varkel_rating = atoi(args[1]);
   opponent_rating = atoi(args[2]);
@@ -230,16 +230,16 @@ int CmdRating(TREE *) {
     fprintf(log_file, "Varkel's rating: %d.\n", varkel_rating);
     fprintf(log_file, "opponent's rating: %d.\n", opponent_rating);
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdRejected(TREE *) {
-  Print(4095, "ERROR.  feature %s rejected by xboard\n", args[1]);
-  return 1;
+  Print(DISPLAY_ALL, "ERROR.  feature %s rejected by xboard\n", args[1]);
+  return COMMAND_DONE;
 }
 
 int CmdResult(TREE *) {
-  if (nargs < 2) return 1;
+  if (nargs < 2) return COMMAND_DONE;
   const char *r = args[1];
   int value;
   if (!strcmp(r, "1-0"))
@@ -249,31 +249,34 @@ int CmdResult(TREE *) {
   else if (!strcmp(r, "1/2-1/2"))
     value = 0;
   else
-    return 1;
+    return COMMAND_DONE;
   snprintf(pgn_result, sizeof(pgn_result), "%s", r);
   LearnBook(value, 0, 1, 2);
-  return 1;
+  return COMMAND_DONE;
 }
 
 // The variant is recorded by the front end's set-up; it never starts a search.
 int CmdVariant(TREE *) {
-  if (Searching()) return 2;
+  if (Searching()) return COMMAND_BUSY;
   printf("command=[%s]\n", buffer);
   fflush(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdXboard(TREE *) {
-  if (xboard) return 1;
+  if (xboard) return COMMAND_DONE;
   signal(SIGINT, SIG_IGN);
   xboard = 1;
-  display_options &= 0xf40;
+  // A front end shows its own times, variations and statistics.
+  display_options &=
+      DISPLAY_ALL & ~(DISPLAY_TIME | DISPLAY_CHANGES | DISPLAY_VARIATION | DISPLAY_STATS |
+                      DISPLAY_EXTSTATS | DISPLAY_MOVES | DISPLAY_GENERAL);
   ansi = 0;
   printf("\n");
   printf("tellicsnoalias set 1 Varkel v%s (%d cpus)\n", version, CpuCount());
   printf("tellicsnoalias kibitz Hello from Varkel v%s! (%d cpus)\n", version, CpuCount());
   fflush(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
 int CmdWinboard(TREE *tree) { return CmdXboard(tree); }
@@ -320,11 +323,12 @@ static void FreeSlot(char **list, int i) {
 }
 
 static void ApplySpecialPlayer(TREE *tree, int i, const char *name) {
-  Print(128, "playing a special player!\n");
+  Print(DISPLAY_GENERAL, "playing a special player!\n");
   if (SP_opening_filename[i]) {
     FILE *f = fopen(SP_opening_filename[i], "rb");
     if (!f) {
-      Print(4095, "Error!  unable to open %s for player %s.\n", SP_opening_filename[i], name);
+      Print(DISPLAY_ALL, "Error!  unable to open %s for player %s.\n", SP_opening_filename[i],
+            name);
     } else {
       CloseSpecialPlayerBook();
       special_book = books_file = f;
@@ -337,7 +341,7 @@ static void ApplySpecialPlayer(TREE *tree, int i, const char *name) {
 int CmdName(TREE *tree) {
   if (nargs < 2) {
     printf("usage:  name <name>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   char name[ARG_SIZE];
   snprintf(name, sizeof(name), "%s", args[1]);
@@ -345,19 +349,19 @@ int CmdName(TREE *tree) {
   char *opponent = wtm ? pgn_white : pgn_black;
   snprintf(opponent, sizeof(pgn_white), "%s", name);
   snprintf(own, sizeof(pgn_white), "Varkel %s", version);
-  Print(128, "Varkel %s vs %s\n", version, name);
+  Print(DISPLAY_GENERAL, "Varkel %s vs %s\n", version, name);
   for (char *p = name; *p; p++)
     if (*p >= 'A' && *p <= 'Z') *p = *p - 'A' + 'a';
   if (mode != tournament_mode) {
     if (InList(AK_list, name) >= 0) kibitz = 4;
     if (InList(C_list, name) >= 0) {
-      Print(128, "playing a computer!\n");
+      Print(DISPLAY_GENERAL, "playing a computer!\n");
       computer_opponent = 1;
       book_selection_width = 1;
       usage_level = 0;
     }
     if (InList(GM_list, name) >= 0) {
-      Print(128, "playing a GM!\n");
+      Print(DISPLAY_GENERAL, "playing a GM!\n");
       book_selection_width = 3;
       resign = resign < 6 ? resign : 6;
       resign_count = 4;
@@ -366,7 +370,7 @@ int CmdName(TREE *tree) {
       kibitz = 0;
     }
     if (InList(IM_list, name) >= 0) {
-      Print(128, "playing an IM!\n");
+      Print(DISPLAY_GENERAL, "playing an IM!\n");
       book_selection_width = 4;
       resign = resign < 9 ? resign : 9;
       resign_count = 5;
@@ -379,7 +383,7 @@ int CmdName(TREE *tree) {
   }
   printf("tellicsnoalias kibitz Hello from Varkel v%s! (%d cpus)\n", version, CpuCount());
   fflush(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
 static void ShowList(const char *title, char **list) {
@@ -405,7 +409,7 @@ static int AttachFile(int sp, int is_book, const char *word) {
     snprintf(path, sizeof(path), "%s%s", word, strstr(word, ".cpf") ? "" : ".cpf");
   FILE *f = fopen(path, "r");
   if (!f) {
-    Print(4095,
+    Print(DISPLAY_ALL,
           is_book ? "ERROR  book file %s can not be opened\n"
                   : "ERROR  personality file %s can not be opened\n",
           path);
@@ -426,13 +430,13 @@ int CmdList(TREE *) {
     if (!strcmp(args[1], names[i])) which = i;
   if (which < 0) {
     printf("usage:  list AK|B|C|GM|IM|P|SP +name1 -name2 etc\n");
-    return 1;
+    return COMMAND_DONE;
   }
   const char *title = names[which];
   char **list = lists[which];
   if (nargs == 2) {
     ShowList(title, list);
-    return 1;
+    return COMMAND_DONE;
   }
   int sp = -1;
   for (int w = 2; w < nargs; w++) {
@@ -441,38 +445,38 @@ int CmdList(TREE *) {
       int i = InList(list, word + 1);
       if (i >= 0) {
         FreeSlot(list, i);
-        Print(128, "%s removed from %s list.\n", word + 1, title);
+        Print(DISPLAY_GENERAL, "%s removed from %s list.\n", word + 1, title);
       }
     } else if (word[0] == '+') {
       if (InList(list, word + 1) >= 0)
-        Print(128, "Warning: %s is already in %s list.\n", word + 1, title);
+        Print(DISPLAY_GENERAL, "Warning: %s is already in %s list.\n", word + 1, title);
       int i = 0;
       while (i < LIST_SIZE && list[i]) i++;
       if (i == LIST_SIZE) {
-        Print(128, "ERROR!  %s list is full at 128 entries\n", title);
+        Print(DISPLAY_GENERAL, "ERROR!  %s list is full at 128 entries\n", title);
         continue;
       }
       list[i] = Copy(word + 1);
-      Print(128, "%s added to %s list.\n", word + 1, title);
+      Print(DISPLAY_GENERAL, "%s added to %s list.\n", word + 1, title);
       if (list == SP_list) sp = i;
     } else if (!strcmp(word, "clear")) {
       for (int i = 0; i < LIST_SIZE; i++)
         if (list[i]) FreeSlot(list, i);
     } else if ((!strcmp(word, "book") || !strcmp(word, "personality")) && sp >= 0 &&
                w + 1 < nargs) {
-      if (!AttachFile(sp, word[0] == 'b', args[w + 1])) return 1;
+      if (!AttachFile(sp, word[0] == 'b', args[w + 1])) return COMMAND_DONE;
       w++;
     } else {
       printf("error, name must be preceeded by +/- flag.\n");
-      return 1;
+      return COMMAND_DONE;
     }
   }
-  return 1;
+  return COMMAND_DONE;
 }
 
 // ---- analysis mode, as xboard and the console start it
 
 int CmdAnalyze(TREE *) {
   Analyze();
-  return 1;
+  return COMMAND_DONE;
 }

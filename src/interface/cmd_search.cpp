@@ -10,44 +10,44 @@
 int CmdSd(TREE *) {
   if (nargs < 2) {
     printf("usage:  sd <depth>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   search_depth = atoi(args[1]);
-  Print(128, "search depth set to %d.\n", search_depth);
-  return 1;
+  Print(DISPLAY_GENERAL, "search depth set to %d.\n", search_depth);
+  return COMMAND_DONE;
 }
 
 int CmdSt(TREE *) {
   if (nargs < 2) {
     printf("usage:  st <time>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   double seconds = atof(args[1]);
   // A limit that does not fit the centisecond clock, or a negative one, is refused.
   if (!(seconds >= 0.0 && seconds < 2.0e7)) {
-    Print(4095, "ERROR, search time must be >= 0 and < 20000000 seconds\n");
-    return 1;
+    Print(DISPLAY_ALL, "ERROR, search time must be >= 0 and < 20000000 seconds\n");
+    return COMMAND_DONE;
   }
   search_time_limit = (int)(seconds * 100.0);
-  Print(128, "search time set to %.2f.\n", search_time_limit * 0.01);
-  return 1;
+  Print(DISPLAY_GENERAL, "search time set to %.2f.\n", search_time_limit * 0.01);
+  return COMMAND_DONE;
 }
 
 int CmdSn(TREE *) {
   if (nargs < 2) {
     printf("usage:  sn <nodes>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   long long nodes = atoll(args[1]);
   search_nodes = nodes > 0 ? (uint64_t)nodes : 0;
-  Print(128, "search nodes set to %llu.\n", (unsigned long long)search_nodes);
+  Print(DISPLAY_GENERAL, "search nodes set to %llu.\n", (unsigned long long)search_nodes);
   ponder = 0;
-  return 1;
+  return COMMAND_DONE;
 }
 
 // The engine takes the side to move: its name goes to that side in the PGN tags.
 static int StartThinking() {
-  if (thinking || pondering) return 2;
+  if (thinking || pondering) return COMMAND_BUSY;
   char *own = wtm ? pgn_white : pgn_black;
   if (strncmp(own, "Varkel", 6)) {
     char swap[sizeof(pgn_white)];
@@ -56,7 +56,7 @@ static int StartThinking() {
     snprintf(pgn_black, sizeof(pgn_black), "%s", swap);
   }
   force = 0;
-  return -1;
+  return COMMAND_THINK;
 }
 
 int CmdGo(TREE *) { return StartThinking(); }

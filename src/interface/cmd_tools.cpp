@@ -98,14 +98,14 @@ static void OptionPerft(TREE *tree, int ply, int depth, int wtm) {
 int CmdPerft(TREE *tree) {
   if (nargs < 2) {
     printf("usage:  perftest <depth>\n");
-    return 1;
+    return COMMAND_DONE;
   }
   long depth = strtol(args[1], nullptr, 10);
   if (depth <= 0 || depth > PERFT_MAX_DEPTH) {
-    Print(128, "usage:  perft <maxply>\n");
+    Print(DISPLAY_GENERAL, "usage:  perft <maxply>\n");
     if (depth > PERFT_MAX_DEPTH)
-      Print(128, "ERROR.  perft depth is limited to %d\n", PERFT_MAX_DEPTH);
-    return 1;
+      Print(DISPLAY_GENERAL, "ERROR.  perft depth is limited to %d\n", PERFT_MAX_DEPTH);
+    return COMMAND_DONE;
   }
   double start = StartTiming();
   tree->position[1] = tree->position[0];
@@ -115,13 +115,13 @@ int CmdPerft(TREE *tree) {
   OptionPerft(tree, 1, (int)depth, wtm);
   double elapsed = WallSeconds() - start;
   if (perft_list_full) {
-    Print(4095, "ERROR.  perft %ld needs more moves than the move list holds; nothing counted\n",
-          depth);
-    return 1;
+    Print(DISPLAY_ALL,
+          "ERROR.  perft %ld needs more moves than the move list holds; nothing counted\n", depth);
+    return COMMAND_DONE;
   }
   printf("total moves=%llu  time=%.2f\n", (unsigned long long)total_moves, elapsed);
   fflush(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
 // Prints the two lines of one perf measurement.
@@ -151,7 +151,7 @@ int CmdPerf(TREE *tree) {
   }
   PerfReport("generated/made/unmade", generated, WallSeconds() - start);
   fflush(stdout);
-  return 1;
+  return COMMAND_DONE;
 }
 
 // Ends the program: learns from the game, closes the book, game-history and

@@ -1,9 +1,9 @@
 // Handlers of the console command language, one per command name.
-// Each reads the current line from args/nargs and returns the interpreter code:
-// 0 not a command, 1 ran, -1 start thinking now, 2 busy, 3 stop the search.
+// Each reads the current line from args/nargs and returns a COMMAND_RESULT.
 #pragma once
 
 #include "chess.h"
+#include "interface/console.h"
 
 typedef int (*CommandHandler)(TREE *tree);
 

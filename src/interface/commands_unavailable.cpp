@@ -2,10 +2,10 @@
 #include "interface/commands.h"
 #include "interface/console.h"
 
-#define UNAVAILABLE(handler, name)                                \
-  int handler(TREE *) {                                           \
-    Print(4095, "\"%s\" is not available in this build\n", name); \
-    return 1;                                                     \
+#define UNAVAILABLE(handler, name)                                       \
+  int handler(TREE *) {                                                  \
+    Print(DISPLAY_ALL, "\"%s\" is not available in this build\n", name); \
+    return COMMAND_DONE;                                                 \
   }
 
 UNAVAILABLE(CmdAdaptive, "adaptive")

@@ -25,7 +25,7 @@ void Print(int vb, const char *fmt, ...) {
     va_end(ap);
   }
   fflush(stdout);
-  if (log_file && (time_limit > -99 || tc_time_remaining > 6000 || vb == 4095)) {
+  if (log_file && (time_limit > -99 || tc_time_remaining > 6000 || vb == DISPLAY_ALL)) {
     va_start(ap, fmt);
     vfprintf(log_file, fmt, ap);
     va_end(ap);

@@ -7,6 +7,23 @@
 
 #include "chess.h"
 
+// Message classes of Print, which are also the bits of display_options: a
+// message is shown when its class meets the mask.
+enum DISPLAY_CLASS {
+  DISPLAY_TIME = 1,       // time used for each move played
+  DISPLAY_CHANGES = 2,    // principal variation each time it changes
+  DISPLAY_VARIATION = 4,  // principal variation at the end of each iteration
+  DISPLAY_STATS = 8,      // basic search statistics after each search
+  DISPLAY_EXTSTATS = 16,  // extended search statistics after each search
+  DISPLAY_MOVES = 32,     // ply-1 moves as they are searched (progress line)
+  DISPLAY_MOVENUM = 64,   // move numbers in variations
+  DISPLAY_GENERAL = 128,  // general informational messages
+  DISPLAY_NODES = 256,    // ply-1 node counts after each iteration
+  DISPLAY_PLY1 = 512,     // ply-1 moves and evaluations
+  DISPLAY_ALL = 4095,     // every class: shown unless the whole mask is clear
+  DISPLAY_DEFAULT = DISPLAY_ALL & ~(DISPLAY_NODES | DISPLAY_PLY1),  // 3327
+};
+
 // Prints when vb meets display_options; copies to the open log.
 void Print(int vb, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
@@ -47,6 +64,16 @@ void SignalInterrupt(int sigtype);
 // Texts that switch the console to reverse video and back ("" without ansi).
 const char *Reverse();
 const char *Normal();
+
+// What the command interpreter did with a line: the result of Option and of
+// every command handler.
+enum COMMAND_RESULT {
+  NOT_A_COMMAND = 0,        // the caller may read the line as a move
+  COMMAND_DONE = 1,         // the command ran
+  COMMAND_THINK = -1,       // the engine must start thinking now
+  COMMAND_BUSY = 2,         // cannot run while a search runs; nothing was done
+  COMMAND_STOP_SEARCH = 3,  // a running search must stop so the line runs again
+};
 
 // The command interpreter as seen from below: the search hands lines typed
 // during a search to it. Start-up installs Option here.

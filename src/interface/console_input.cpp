@@ -58,7 +58,7 @@ int ReadInput() {
   do bytes = read(fileno(input_stream), local, (size_t)room);
   while (bytes < 0 && errno == EINTR);
   if (bytes < 0) {
-    Print(4095, "ERROR!  input I/O stream is unreadable, exiting.\n");
+    Print(DISPLAY_ALL, "ERROR!  input I/O stream is unreadable, exiting.\n");
     VarkelExit(1);
   }
   if (bytes == 0) {
@@ -86,7 +86,7 @@ void ReadClear() {
 
 // Drops a line that fills the whole buffer without a newline.
 static void DropOverlongLine() {
-  Print(4095, "ERROR.  input line longer than %d characters ignored\n", BUFFER_SIZE - 1);
+  Print(DISPLAY_ALL, "ERROR.  input line longer than %d characters ignored\n", BUFFER_SIZE - 1);
   cmd_buffer[0] = 0;
   untrusted_bytes = 0;
   discarding = 1;

@@ -87,7 +87,7 @@ char *DisplayEvaluationKibitz(int value, int wtm) {
 }
 
 void DisplayChessMove(const char *title, int move) {
-  Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", title, Piece(move),
+  Print(DISPLAY_ALL, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", title, Piece(move),
         From(move), To(move), Captured(move), Promote(move));
 }
 
@@ -178,7 +178,7 @@ void DisplayArrayX2(const int *array, const int *array2, int size) {
     printf("\n");
     return;
   }
-  Print(4095, "ERROR, invalid size = -%d in packet\n", size);
+  Print(DISPLAY_ALL, "ERROR, invalid size = -%d in packet\n", size);
 }
 
 int ParseTime(const char *text) {
@@ -193,7 +193,7 @@ int ParseTime(const char *text) {
       if (acc > cap) acc = cap;
       value = 0;
     } else
-      Print(4095, "illegal character in time, please re-enter\n");
+      Print(DISPLAY_ALL, "illegal character in time, please re-enter\n");
   }
   long long result = acc * 60 + value;
   return (int)(result > cap ? cap : result);

@@ -7,6 +7,9 @@
 
 #include "chess.h"
 
+// "White" or "Black".
+inline const char *Side(int side) { return side ? "White" : "Black"; }
+
 char *DisplayTime(unsigned int time);
 char *DisplayTimeKibitz(unsigned int time);
 char *DisplayHHMM(unsigned int time);

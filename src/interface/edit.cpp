@@ -74,7 +74,7 @@ int Edit() {
     int status = Read(1, buffer);
     if (status < 0) return status;
     nargs = ReadParse(buffer, args, " \t;");
-    if (xboard) Print(128, "edit.command:%s\n", args[0]);
+    if (xboard) Print(DISPLAY_GENERAL, "edit.command:%s\n", args[0]);
     const char *word = args[0];
     if (!strcmp(word, "white")) {
       white_pieces = 1;
@@ -107,7 +107,7 @@ int Edit() {
       InitializeChessBoard(tree);
       wtm = 1;
     }
-    Print(4095, "Illegal position, using normal initial chess position\n");
+    Print(DISPLAY_ALL, "Illegal position, using normal initial chess position\n");
     return 0;
   }
   if (log_file) DisplayChessBoard(log_file, tree->pos);

@@ -21,10 +21,6 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
-constexpr int MOVE_FIELDS = 0x1fffff;  // from, to, piece, captured, promotion
-
-static const char *Side(int side) { return side ? "White" : "Black"; }
-
 static int HalfMoveIndex() { return 2 * move_number - wtm - 1; }
 
 static void Alarm() {
@@ -82,8 +78,8 @@ static int InsufficientMaterial(TREE *tree) {
 }
 
 static void PrintClaim(const CLAIM &claim, int with_result) {
-  Print(128, "%s%s%s\n", Reverse(), claim.console, Normal());
-  if (with_result) Print(4095, "%s", claim.result);
+  Print(DISPLAY_GENERAL, "%s%s%s\n", Reverse(), claim.console, Normal());
+  if (with_result) Print(DISPLAY_ALL, "%s", claim.result);
 }
 
 // Claims for the position after the opponent's move (wtm is still the mover).
@@ -120,22 +116,22 @@ static void AnswerDrawOffer(int value) {
   if (accept) {
     if (xboard && !ics) {
       // The protocol's acceptance: xboard makes it a draw when an offer stands.
-      Print(4095, "offer draw\n");
+      Print(DISPLAY_ALL, "offer draw\n");
       return;
     }
     if (xboard) {
-      Print(4095, "tellics draw\n");
+      Print(DISPLAY_ALL, "tellics draw\n");
     } else {
-      Print(128, "Draw accepted.\n");
+      Print(DISPLAY_GENERAL, "Draw accepted.\n");
       Alarm();
       if (speech) Speak("Drawaccept");
     }
     AnnounceResult("1/2-1/2", "1/2-1/2 {Draw agreed}");
   } else if (xboard) {
-    Print(4095, "tellics decline\n");
-    Print(128, "Decline\n");
+    Print(DISPLAY_ALL, "tellics decline\n");
+    Print(DISPLAY_GENERAL, "Decline\n");
   } else {
-    Print(4095, "Draw declined.\n");
+    Print(DISPLAY_ALL, "Draw declined.\n");
   }
 }
 
@@ -163,7 +159,7 @@ static int FallbackMove(TREE *tree) {
 // The search found no move: the engine is mated or stalemated.
 static void NoMove(int value) {
   over = 1;
-  if (value == -32767) {
+  if (value == -(MATE - 1)) {
     if (wtm) {
       AnnounceResult("0-1", "0-1 {Black mates}");
     } else {
@@ -171,23 +167,23 @@ static void NoMove(int value) {
     }
     if (speech) Speak("Checkmate");
   } else if (xboard) {
-    Print(4095, "1/2-1/2 {stalemate}\n");
+    Print(DISPLAY_ALL, "1/2-1/2 {stalemate}\n");
   } else {
     printf("%s", Reverse());
-    Print(128, "stalemate\n");
+    Print(DISPLAY_GENERAL, "stalemate\n");
     if (speech) Speak("Stalemate");
     printf("%s", Normal());
   }
 }
 
 static void AnnounceMate(TREE *tree, int value) {
-  if (value >= 32469 && value <= 32765) {
-    int m = (32768 - value) / 2;
-    Print(128, "\nmate in %d moves.\n\n", m);
+  if (value > MATE_THRESHOLD && value <= MATE - 3) {
+    int m = (MATE - value) / 2;
+    Print(DISPLAY_GENERAL, "\nmate in %d moves.\n\n", m);
     Kibitz(1, wtm, 0, 0, m, tree->nodes_searched, 0, " ");
-  } else if (value >= -32766 && value <= -32469) {
-    int m = (value + 32768) / 2;
-    Print(128, "\nmated in %d moves.\n\n", m);
+  } else if (value >= -(MATE - 2) && value < -MATE_THRESHOLD) {
+    int m = (value + MATE) / 2;
+    Print(DISPLAY_GENERAL, "\nmated in %d moves.\n\n", m);
     Kibitz(1, wtm, 0, 0, -m, tree->nodes_searched, 0, " ");
   }
 }
@@ -198,15 +194,15 @@ static void AnnounceMove(const char *mv) {
     printf("move %s\n", mv);
     fflush(stdout);
   } else if (ics) {
-    Print(128, "*%s\n", mv);
+    Print(DISPLAY_GENERAL, "*%s\n", mv);
   } else {
-    Print(128, "\n");
+    Print(DISPLAY_GENERAL, "\n");
     printf("%s", Reverse());
     Alarm();
     if (speech) Speak(mv);
-    Print(128, "%s(%d): %s ", Side(wtm), move_number, mv);
+    Print(DISPLAY_GENERAL, "%s(%d): %s ", Side(wtm), move_number, mv);
     printf("%s", Normal());
-    Print(128, "\n");
+    Print(DISPLAY_GENERAL, "\n");
   }
 }
 
@@ -227,18 +223,19 @@ static void KeepExpectedReply(TREE *tree) {
 }
 
 static void ResultLearning(int value) {
-  if (abs(value) > 32568) LearnBook((value > 0) == (varkel_is_white != 0) ? 300 : -300, 0, 1, 2);
+  if (abs(value) > MATE_THRESHOLD + 100)
+    LearnBook((value > 0) == (varkel_is_white != 0) ? 300 : -300, 0, 1, 2);
 }
 
 // Reads lines until one is the opponent's move (returned) or a command that
-// makes the engine move now (*result -1). presult and value follow pondering.
+// makes the engine move now (*result COMMAND_THINK). presult and value follow pondering.
 static int ReadOpponentMove(TREE *tree, int *presult, int *result, int *value) {
   int move = 0;
   do {
     if (*presult != 2) *presult = 0;
     *result = 0;
     if (pong) {
-      Print(4095, "pong %d\n", pong);
+      Print(DISPLAY_ALL, "pong %d\n", pong);
       pong = 0;
     }
     display = tree->pos;
@@ -263,14 +260,15 @@ static int ReadOpponentMove(TREE *tree, int *presult, int *result, int *value) {
     if (*presult == 1) break;
     opponent_end_time = ReadClock();
     *result = Option(tree);
-    if (*result == 0) {
+    if (*result == NOT_A_COMMAND) {
       nargs = ReadParse(buffer, args, " \t;");
       move = nargs ? InputMove(tree, args[0], 0, wtm, 0, 0) : 0;
-      *result = move ? 0 : 1;
+      // Not a move either: read on.
+      *result = move ? NOT_A_COMMAND : COMMAND_DONE;
       if (move) last_pv.path[1] = 0;
     } else {
       input_status = 0;
-      if (*result == 3) *presult = 0;
+      if (*result == COMMAND_STOP_SEARCH) *presult = 0;
     }
   } while (*result > 0);
   return move;
@@ -286,7 +284,7 @@ static void PlayOpponentMove(TREE *tree, int move, int *value) {
   wtm = !wtm;
   if (wtm) move_number++;
   time_used_opponent = opponent_end_time - opponent_start_time;
-  if (!force) Print(1, "              time used: %s\n", DisplayTime(time_used_opponent));
+  if (!force) Print(DISPLAY_TIME, "              time used: %s\n", DisplayTime(time_used_opponent));
   TimeAdjust(time_used_opponent, opponent);
 }
 
@@ -305,11 +303,11 @@ static void PlayEngineMove(TREE *tree, int value) {
   AnnounceMove(mv);
   if (xboard)
     for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 1);
-  if (value == 32766) {
+  if (value == MATE - 2) {
     AnnounceResult(wtm ? "1-0" : "0-1", wtm ? "1-0 {White mates}" : "0-1 {Black mates}");
   }
   time_used = program_end_time - program_start_time;
-  Print(1, "              time used: %s\n", DisplayTime(time_used));
+  Print(DISPLAY_TIME, "              time used: %s\n", DisplayTime(time_used));
   TimeAdjust(time_used, varkel);
   HistoryWrite(HalfMoveIndex(), mv);
   last_search_value = value;
@@ -318,7 +316,7 @@ static void PlayEngineMove(TREE *tree, int value) {
   if (time_limit > 300 && log_file) DisplayChessBoard(log_file, tree->pos);
   KeepExpectedReply(tree);
   wtm = !wtm;
-  if (GameOver(wtm) == 1) Print(4095, "1/2-1/2 {stalemate}\n");
+  if (GameOver(wtm) == 1) Print(DISPLAY_ALL, "1/2-1/2 {stalemate}\n");
   if (book_move) {
     predicted++;
     moves_out_of_book = 0;
@@ -340,7 +338,7 @@ static void PlayEngineMove(TREE *tree, int value) {
   ResultLearning(value);
   if (mode == tournament_mode) {
     RunLine(tree, "clock");
-    Print(128, "if clocks are wrong, use 'clock' command to adjust them\n");
+    Print(DISPLAY_GENERAL, "if clocks are wrong, use 'clock' command to adjust them\n");
   }
 }
 
@@ -351,14 +349,14 @@ static void PlayEngineMove(TREE *tree, int value) {
     input_status = 0;
     opponent_start_time = ReadClock();
     display = tree->pos;
-    int presult = 0, result = 0;
+    int presult = 0, result = NOT_A_COMMAND;
     if (!done && xboard) {
       done = 1;
-      Print(128, "feature done=1\n");
+      Print(DISPLAY_GENERAL, "feature done=1\n");
     }
     int move = ReadOpponentMove(tree, &presult, &result, &value);
     if (presult == 1) move = ponder_move;
-    if (result == -1) {
+    if (result == COMMAND_THINK) {
       tree->position[1] = tree->position[0];
       presult = 0;
       move = 0;
@@ -393,7 +391,7 @@ static void PlayEngineMove(TREE *tree, int value) {
     if (draw_offer_pending) AnswerDrawOffer(value);
     last_pv = tree->pv[0];
     last_value = value;
-    if (abs(value) >= 32469) last_mate_score = value;
+    if (abs(value) > MATE_THRESHOLD) last_mate_score = value;
     thinking = 0;
     if (last_pv.pathl == 0) {
       int move = FallbackMove(tree);

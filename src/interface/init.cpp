@@ -15,6 +15,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "egtb/enumerate.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -85,7 +86,7 @@ int OpenLogFiles() {
   int id = InitializeGetLogID();
   for (int tries = 0; id <= MAX_LOG_ID; tries++, id = log_id++) {
     if (!ComposeLogNames(id)) {
-      Print(4095, "ERROR.  log path \"%s\" is too long for its file names\n", log_path);
+      Print(DISPLAY_ALL, "ERROR.  log path \"%s\" is too long for its file names\n", log_path);
       return 0;
     }
     int reuse = id == reuse_id;
@@ -116,19 +117,20 @@ static void OpenBooks() {
   if (!book_file) {
     book_file = fopen(name, "rb");
     if (book_file) {
-      Print(128, "unable to open book file [%s/book.bin] for \"write\".\n", book_path);
-      Print(128, "learning is disabled\n");
+      Print(DISPLAY_GENERAL, "unable to open book file [%s/book.bin] for \"write\".\n", book_path);
+      Print(DISPLAY_GENERAL, "learning is disabled\n");
     } else {
-      Print(128, "unable to open book file [%s/book.bin].\n", book_path);
-      Print(128, "book is disabled\n");
+      Print(DISPLAY_GENERAL, "unable to open book file [%s/book.bin].\n", book_path);
+      Print(DISPLAY_GENERAL, "book is disabled\n");
     }
   }
   snprintf(name, sizeof(name), "%s/books.bin", book_path);
   books_file = normal_bs_file = fopen(name, "rb");
-  if (!books_file) Print(128, "unable to open book file [%s/books.bin].\n", book_path);
+  if (!books_file) Print(DISPLAY_GENERAL, "unable to open book file [%s/books.bin].\n", book_path);
   snprintf(name, sizeof(name), "%s/bookc.bin", book_path);
   computer_bs_file = fopen(name, "rb");
-  if (computer_bs_file) Print(128, "found computer opening book file [%s/bookc.bin].\n", book_path);
+  if (computer_bs_file)
+    Print(DISPLAY_GENERAL, "found computer opening book file [%s/bookc.bin].\n", book_path);
 }
 
 // The last 4 bytes of book.bin are its version, major << 16 | minor, little
@@ -139,7 +141,7 @@ static void CheckBookVersion() {
   int ok = fseek(book_file, -4, SEEK_END) == 0 && fread(word, 1, 4, book_file) == 4;
   unsigned version = ok ? word[0] | word[1] << 8 | word[2] << 16 | (unsigned)word[3] << 24 : 0;
   if (ok && version >= BOOK_MIN_VERSION) return;
-  Print(4095, "\nERROR!  book.bin not made by version 20.17 or later\n");
+  Print(DISPLAY_ALL, "\nERROR!  book.bin not made by version 20.17 or later\n");
   fclose(book_file);
   if (books_file) fclose(books_file);
   book_file = books_file = normal_bs_file = nullptr;
@@ -153,6 +155,7 @@ void Initialize() {
   InitializeRandomHash();
   InitializeAttackBoards();
   InitializePawnMasks();
+  VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
   // The EPD toolkit is not in this build: it would be set up here.
@@ -168,7 +171,7 @@ void Initialize() {
   // A table that cannot be had is left out alone; the engine runs without it.
   size_t pawn_entries = pawn_hash_table_size;
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
-    Print(128, "malloc() failed, not enough memory.\n");
+    Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
   AllocateSplitBlocks();
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();
@@ -177,7 +180,7 @@ void Initialize() {
 
 // Runs the line in buffer as a command; names the line when no command takes it.
 static void RunStartupLine(TREE *tree, const char *source) {
-  if (!Option(tree)) printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
+  if (Option(tree) == NOT_A_COMMAND) printf("ERROR \"%s\" is unknown %s option\n", buffer, source);
 }
 
 // Copies a command-line argument into buffer; 0 when it is too long.
@@ -246,7 +249,7 @@ void StartUp(int argc, char **argv) {
   PathFromEnvironment("VARKEL_TB_PATH", tb_path);
   PathFromEnvironment("VARKEL_RC_PATH", rc_path);
   if (getenv("VARKEL_XBOARD") || (argc > 1 && !strcmp(argv[1], "xboard"))) {
-    Print(4095, "feature done=0\n");
+    Print(DISPLAY_ALL, "feature done=0\n");
     done = 0;
   }
   block[0] = AllocateMainTree();
@@ -273,14 +276,14 @@ void StartUp(int argc, char **argv) {
   if (xboard) signal(SIGINT, SIG_IGN);
   signal(SIGCHLD, SignalInterrupt);
   int cpus = max_threads < 1 ? 1 : max_threads;
-  Print(128, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
+  Print(DISPLAY_GENERAL, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
   if (ics) printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);
   fflush(stdout);
   NewGame(1);
   FILE *personality = fopen("varkel.cpf", "r");
   if (personality) {
     fclose(personality);
-    Print(4095, "using default personality file \"varkel.cpf\"\n");
+    Print(DISPLAY_ALL, "using default personality file \"varkel.cpf\"\n");
     strcpy(buffer, "personality load varkel.cpf");
     Option(tree);
   }

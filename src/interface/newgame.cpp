@@ -141,7 +141,7 @@ static void SayWord(const char *word) {
 
 static void Resign(int engine_white) {
   LearnBook(engine_white ? -300 : 300, 0, 1, 2);
-  if (xboard) Print(4095, "tellics resign\n");
+  if (xboard) Print(DISPLAY_ALL, "tellics resign\n");
   // A bell before the result line would keep a front end from reading it.
   if (audible_alarm && !xboard && !ics) printf("%c", audible_alarm);
   SayWord("Resign");
@@ -156,13 +156,13 @@ static void OfferDraw() {
   draw_offered = 1;
   if (ics) {
     if (xboard)
-      Print(4095, "offer draw\n");
+      Print(DISPLAY_ALL, "offer draw\n");
     else
-      Print(4095, "\n*draw\n");
+      Print(DISPLAY_ALL, "\n*draw\n");
   } else if (xboard) {
-    Print(4095, "offer draw\n");
+    Print(DISPLAY_ALL, "offer draw\n");
   } else {
-    Print(128, "\nI offer a draw.\n\n");
+    Print(DISPLAY_GENERAL, "\nI offer a draw.\n\n");
     if (audible_alarm) printf("%c", audible_alarm);
     SayWord("Drawoffer");
   }
@@ -173,7 +173,7 @@ void ResignOrDraw(TREE *tree, int value) {
   if (Drawn(tree, value) == 1) decision = 2;
   if (tc_increment > 200 || tc_time_remaining_opponent > 2999) {
     if (resign) {
-      int bad = value < -32753 || (value > -32468 && value < -100 * resign);
+      int bad = value < -(MATE - 15) || (value > -MATE_THRESHOLD && value < -100 * resign);
       if (bad) {
         if (++resign_counter >= resign_count) decision = 1;
       } else {
@@ -202,7 +202,7 @@ void ResignOrDraw(TREE *tree, int value) {
 }
 
 void AnnounceResult(const char *result, const char *line) {
-  Print(4095, "%s\n", line);
+  Print(DISPLAY_ALL, "%s\n", line);
   snprintf(pgn_result, sizeof(pgn_result), "%s", result);
 }
 

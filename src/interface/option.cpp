@@ -19,21 +19,21 @@ const OPTION_ENTRY option_table[] = {
     {"accepted", P, BUSY_NONE, CmdAccepted},
     {"adaptive", P, BUSY_NONE, CmdAdaptive},
     {"alarm", P, BUSY_NONE, CmdAlarm},
-    {"analyze", P, BUSY_STOP_2, CmdAnalyze},
-    {"annotate", P, BUSY_STOP_2, CmdAnnotate},
-    {"annotateh", P, BUSY_STOP_2, CmdAnnotateh},
-    {"annotatet", P, BUSY_STOP_2, CmdAnnotatet},
+    {"analyze", P, BUSY_REFUSE, CmdAnalyze},
+    {"annotate", P, BUSY_REFUSE, CmdAnnotate},
+    {"annotateh", P, BUSY_REFUSE, CmdAnnotateh},
+    {"annotatet", P, BUSY_REFUSE, CmdAnnotatet},
     {"ansi", P, BUSY_NONE, CmdAnsi},
     {"batch", P, BUSY_NONE, CmdBatch},
     {"beep", P, BUSY_NONE, CmdBeep},
-    {"bench", P, BUSY_STOP_2, CmdBench},  // benchmark searches need the main tree
+    {"bench", P, BUSY_REFUSE, CmdBench},  // benchmark searches need the main tree
     {"bk", P, BUSY_NONE, CmdBk},
-    {"white", X, BUSY_STOP_2, CmdWhite},
-    {"black", X, BUSY_STOP_2, CmdBlack},
+    {"white", X, BUSY_REFUSE, CmdWhite},
+    {"black", X, BUSY_REFUSE, CmdBlack},
     {"bogus", P, BUSY_NONE, CmdBogus},
     {"bookw", X, BUSY_NONE, CmdBookw},
     {"book", X, BUSY_BOOK, CmdBook},
-    {"create", MATCH_CREATE, BUSY_STOP_2, CmdBookCreate},
+    {"create", MATCH_CREATE, BUSY_REFUSE, CmdBookCreate},
     {"channel", P, BUSY_NONE, CmdChannel},
     {"cache", P, BUSY_NONE, CmdCache},
     {"clock", P, BUSY_NONE, CmdClock},
@@ -41,38 +41,38 @@ const OPTION_ENTRY option_table[] = {
     {"display", P, BUSY_NONE, CmdDisplay},
     {"depth", X, BUSY_NONE, CmdDepth},
     {"draw", P, BUSY_NONE, CmdDraw},
-    {"easy", P, BUSY_STOP_2, CmdEasy},
+    {"easy", P, BUSY_REFUSE, CmdEasy},
     {"echo", P, BUSY_NONE, CmdEcho},
     {"title", P, BUSY_NONE, CmdTitle},
-    {"edit", MATCH_PREFIX_NOT_ED, BUSY_STOP_2, CmdEdit},
+    {"edit", MATCH_PREFIX_NOT_ED, BUSY_REFUSE, CmdEdit},
     {"egtb", P, BUSY_NONE, CmdEgtb},
     {"end", P, BUSY_NONE, CmdEnd},
     {"quit", P, BUSY_NONE, CmdQuit},
     {"eot", P, BUSY_NONE, CmdEot},
-    {"evtest", P, BUSY_STOP_2, CmdEvtest, 1},
+    {"evtest", P, BUSY_REFUSE, CmdEvtest, 1},
     {"exit", P, BUSY_NONE, CmdExit},
     {"flag", X, BUSY_NONE, CmdFlag},
-    {"flip", P, BUSY_STOP_2, CmdFlip},
-    {"flop", P, BUSY_STOP_2, CmdFlop},
-    {"force", P, BUSY_STOP_3, CmdForce},
-    {"go", P, BUSY_STOP_2, CmdGo},
-    {"move", P, BUSY_STOP_2, CmdMove},
+    {"flip", P, BUSY_REFUSE, CmdFlip},
+    {"flop", P, BUSY_REFUSE, CmdFlop},
+    {"force", P, BUSY_STOP, CmdForce},
+    {"go", P, BUSY_REFUSE, CmdGo},
+    {"move", P, BUSY_REFUSE, CmdMove},
     {"history", P, BUSY_NONE, CmdHistory},
     {"hard", P, BUSY_NONE, CmdHard},
-    {"hash", P, BUSY_STOP_2, CmdHash},
-    {"hashp", P, BUSY_STOP_2, CmdHashp},
+    {"hash", P, BUSY_REFUSE, CmdHash},
+    {"hashp", P, BUSY_REFUSE, CmdHashp},
     {"help", P, BUSY_NONE, CmdHelp},
     {"hint", X, BUSY_NONE, CmdHint},
     {"ics", P, BUSY_NONE, CmdIcs},
-    {"input", P, BUSY_STOP_2, CmdInput},
+    {"input", P, BUSY_REFUSE, CmdInput},
     {"info", P, BUSY_NONE, CmdInfo},
     {"kibitz", P, BUSY_NONE, CmdKibitz},
     {"learn", P, BUSY_NONE, CmdLearn},
     {"level", P, BUSY_NONE, CmdLevel},
     {"linelength", P, BUSY_NONE, CmdLinelength},
     {"list", P, BUSY_NONE, CmdList, 1},
-    {"load", P, BUSY_STOP_2, CmdLoad},
-    {"log", P, BUSY_STOP_2, CmdLog, 1},  // log_file may be in use by the search threads
+    {"load", P, BUSY_REFUSE, CmdLoad},
+    {"log", P, BUSY_REFUSE, CmdLog, 1},  // log_file may be in use by the search threads
     {"smpgroup", P, BUSY_NONE, CmdSmpgroup},
     {"smpmin", P, BUSY_NONE, CmdSmpmin},
     {"smpmt", P, BUSY_SELF, CmdSmpmt},
@@ -91,32 +91,32 @@ const OPTION_ENTRY option_table[] = {
     {"logpath", P, BUSY_NONE, CmdLogpath},
     {"bookpath", P, BUSY_NONE, CmdBookpath},
     {"tbpath", P, BUSY_NONE, CmdTbpath},
-    {"perf", P, BUSY_STOP_2, CmdPerf},
-    {"perft", P, BUSY_STOP_2, CmdPerft},
+    {"perf", P, BUSY_REFUSE, CmdPerf},
+    {"perft", P, BUSY_REFUSE, CmdPerft},
     {"pgn", P, BUSY_NONE, CmdPgn},
     {"ping", X, BUSY_NONE, CmdPing},
     {"playother", X, BUSY_NONE, CmdPlayother},
-    {"ponder", P, BUSY_STOP_2, CmdPonder},
+    {"ponder", P, BUSY_REFUSE, CmdPonder},
     {"post", X, BUSY_NONE, CmdPost},
     {"nopost", X, BUSY_NONE, CmdNopost},
     {"protover", X, BUSY_NONE, CmdProtover},
     {"random", P, BUSY_NONE, CmdRandom},
     {"rating", P, BUSY_NONE, CmdRating},
-    {"remove", X, BUSY_STOP_2, CmdRemove},
-    {"reset", P, BUSY_STOP_2, CmdReset},
-    {"read", P, BUSY_STOP_2, CmdRead},
-    {"reada", P, BUSY_STOP_2, CmdReada},
+    {"remove", X, BUSY_REFUSE, CmdRemove},
+    {"reset", P, BUSY_REFUSE, CmdReset},
+    {"read", P, BUSY_REFUSE, CmdRead},
+    {"reada", P, BUSY_REFUSE, CmdReada},
     {"rejected", P, BUSY_NONE, CmdRejected},
     {"resign", P, BUSY_NONE, CmdResign},
     {"result", P, BUSY_NONE, CmdResult},
     {"savegame", P, BUSY_NONE, CmdSavegame, 1},
     {"savepos", P, BUSY_NONE, CmdSavepos, 1},
     {"scale", X, BUSY_NONE, CmdScale},
-    {"search", P, BUSY_STOP_2, CmdSearch},
-    {"settc", P, BUSY_STOP_2, CmdSettc},
-    {"setboard", P, BUSY_STOP_2, CmdSetboard},
-    {"/", MATCH_FEN, BUSY_STOP_2, CmdBareFen},
-    {"score", P, BUSY_STOP_2, CmdScore},
+    {"search", P, BUSY_REFUSE, CmdSearch},
+    {"settc", P, BUSY_REFUSE, CmdSettc},
+    {"setboard", P, BUSY_REFUSE, CmdSetboard},
+    {"/", MATCH_FEN, BUSY_REFUSE, CmdBareFen},
+    {"score", P, BUSY_REFUSE, CmdScore},
     {"sd", P, BUSY_NONE, CmdSd},
     {"show", P, BUSY_NONE, CmdShow},
     {"skill", P, BUSY_NONE, CmdSkill},
@@ -126,18 +126,18 @@ const OPTION_ENTRY option_table[] = {
     {"surplus", P, BUSY_NONE, CmdSurplus},
     {"swindle", P, BUSY_NONE, CmdSwindle},
     {"tags", P, BUSY_NONE, CmdTags},
-    {"test", P, BUSY_STOP_2, CmdTest},
+    {"test", P, BUSY_REFUSE, CmdTest},
     {"time", P, BUSY_SELF, CmdTime},
     {"timebook", P, BUSY_NONE, CmdTimebook},
     {"timeleft", P, BUSY_NONE, CmdTimeleft},
     {"trace", P, BUSY_NONE, CmdTrace},
     {"tt", P, BUSY_NONE, CmdTt},
-    {"undo", X, BUSY_STOP_2, CmdUndo},
+    {"undo", X, BUSY_REFUSE, CmdUndo},
     {"usage", P, BUSY_NONE, CmdUsage},
-    {"variant", P, BUSY_STOP_2, CmdVariant},
+    {"variant", P, BUSY_REFUSE, CmdVariant},
     {"whisper", P, BUSY_NONE, CmdWhisper},
     {"wild", P, BUSY_NONE, CmdWild},
-    {"white", P, BUSY_STOP_2, CmdWhite},
+    {"white", P, BUSY_REFUSE, CmdWhite},
     {"xboard", P, BUSY_NONE, CmdXboard},
     {"winboard", P, BUSY_NONE, CmdWinboard},
     {"?", P, BUSY_NONE, CmdQuestion},
@@ -168,17 +168,18 @@ int OptionFind() {
 }
 
 // The code a command answers, without running, while a search is running.
+// NOT_A_COMMAND here means the command may run.
 static int BusyCode(const OPTION_ENTRY &entry) {
-  if (!thinking && !pondering) return 0;
+  if (!thinking && !pondering) return NOT_A_COMMAND;
   switch (entry.busy) {
-    case BUSY_STOP_2: return 2;
-    case BUSY_STOP_3: return 3;
+    case BUSY_REFUSE: return COMMAND_BUSY;
+    case BUSY_STOP: return COMMAND_STOP_SEARCH;
     case BUSY_BOOK:
       return nargs > 1 && (!strcmp(args[1], "create") || !strcmp(args[1], "off") ||
                            !strcmp(args[1], "on"))
-                 ? 2
-                 : 0;
-    default: return 0;
+                 ? COMMAND_BUSY
+                 : NOT_A_COMMAND;
+    default: return NOT_A_COMMAND;
   }
 }
 
@@ -186,30 +187,30 @@ static int BusyCode(const OPTION_ENTRY &entry) {
 // an interactive terminal outside the protocols and between searches: lines
 // from files, the rc file, a front end or a chess server never reach it.
 static int ShellEscape() {
-  if (xboard || ics) return 1;
-  if (thinking || pondering) return 2;
+  if (xboard || ics) return COMMAND_DONE;
+  if (thinking || pondering) return COMMAND_BUSY;
   if (!LineFromTerminal(buffer)) {
-    Print(128, "shell escape is only accepted from the console\n");
-    return 1;
+    Print(DISPLAY_GENERAL, "shell escape is only accepted from the console\n");
+    return COMMAND_DONE;
   }
-  if (system(buffer + 1) < 0) Print(128, "unable to run the shell\n");
-  return 1;
+  if (system(buffer + 1) < 0) Print(DISPLAY_GENERAL, "unable to run the shell\n");
+  return COMMAND_DONE;
 }
 
 int Option(TREE *tree) {
   nargs = ReadParse(buffer, args, StrCnt(buffer, '/') > 6 ? " \t;=" : " \t;=/");
-  if (nargs == 0 || args[0][0] == '#') return 1;
+  if (nargs == 0 || args[0][0] == '#') return COMMAND_DONE;
   if (initialized && epd_command_check && epd_command_check(buffer)) {
-    if (thinking || pondering) return 2;
+    if (thinking || pondering) return COMMAND_BUSY;
     epd_command(buffer);
-    return 1;
+    return COMMAND_DONE;
   }
   if (buffer[0] == '!') return ShellEscape();
   int index = OptionFind();
-  if (index < 0) return 0;
+  if (index < 0) return NOT_A_COMMAND;
   const OPTION_ENTRY &entry = option_table[index];
   int busy = BusyCode(entry);
-  if (busy) return busy;
+  if (busy != NOT_A_COMMAND) return busy;
   // A file name may hold "/": the words of a command that names a file are
   // split at blanks, tabs, ";" and "=" only.
   if (entry.path_words) nargs = ReadParse(buffer, args, " \t;=");

@@ -1,20 +1,19 @@
 // The command interpreter frame: splits the line in buffer into words, takes
 // comments, the EPD hand-off and the shell escape, and runs the first entry of
-// the fixed command table that accepts the first word.
-//
-// Result codes: 0 not a command (the caller may read the line as a move),
-// 1 ran, -1 start thinking now, 2 busy (a search runs; nothing was done),
-// 3 a running search must stop.
+// the fixed command table that accepts the first word. It answers a
+// COMMAND_RESULT (interface/console.h).
 #pragma once
 
 #include "chess.h"
 #include "interface/commands.h"
 
 enum OPTION_MATCH { MATCH_PREFIX, MATCH_EXACT, MATCH_PREFIX_NOT_ED, MATCH_CREATE, MATCH_FEN };
+// What a command answers while a search runs: BUSY_REFUSE COMMAND_BUSY,
+// BUSY_STOP COMMAND_STOP_SEARCH.
 // BUSY_SELF: the handler applies its own rule ("new" sets new_game first,
 // "smpmt"/"mt" test their arguments first, "time" is busy only at the console).
-// BUSY_BOOK: busy 2 for the book sub-commands that build, open or close files.
-enum OPTION_BUSY { BUSY_NONE = 0, BUSY_STOP_2 = 2, BUSY_STOP_3 = 3, BUSY_SELF, BUSY_BOOK };
+// BUSY_BOOK: COMMAND_BUSY for the book sub-commands that build, open or close files.
+enum OPTION_BUSY { BUSY_NONE, BUSY_REFUSE, BUSY_STOP, BUSY_SELF, BUSY_BOOK };
 
 struct OPTION_ENTRY {
   const char *name;

@@ -11,15 +11,13 @@
 #include "search/ponder.h"
 #include "search/search.h"
 
-static const char *Side(int side) { return side ? "White" : "Black"; }
-
 static void Prompt() {
   if (xboard) return;
   printf("analyze.%s(%d): ", Side(wtm), move_number);
   fflush(stdout);
 }
 
-static int RunCommand(TREE *tree) { return option_hook ? option_hook(tree) : 0; }
+static int RunCommand(TREE *tree) { return option_hook ? option_hook(tree) : NOT_A_COMMAND; }
 
 // "b", "ba", "bac" or "back".
 static int IsBack(const char *word) {
@@ -54,8 +52,8 @@ static void PlayMove(TREE *tree, int move) {
     fflush(history_file);
     history_length = index + 1;
   }
-  Print(128, "%s(%d): ", Side(wtm), move_number);
-  Print(128, "%s\n", text);
+  Print(DISPLAY_GENERAL, "%s(%d): ", Side(wtm), move_number);
+  Print(DISPLAY_GENERAL, "%s\n", text);
   if (speech) Speak(text);
   MakeMoveRoot(tree, move, wtm);
   display = tree->pos;
@@ -69,7 +67,7 @@ static void PlayMove(TREE *tree, int move) {
 static int NextLine() {
   while (true) {
     if (Read(1, buffer) < 0) return 0;
-    Print(128, "%s\n", buffer);
+    Print(DISPLAY_GENERAL, "%s\n", buffer);
     char first[ARG_SIZE] = "";
     sscanf(buffer, "%127s", first);
     if (!strstr(first, "timeleft")) return 1;
@@ -81,14 +79,14 @@ void Analyze() {
   TREE *tree = block[0];
   // A search without a time limit needs input that can stop it.
   if (!InputPolled()) {
-    Print(4095, "ERROR.  analyze needs input from a terminal or a front end; refused.\n");
+    Print(DISPLAY_ALL, "ERROR.  analyze needs input from a terminal or a front end; refused.\n");
     return;
   }
   int save_swindle_mode = swindle_mode;
   swindle_mode = 0;
   ponder_move = 0;
   analyze_mode = 1;
-  if (!xboard) display_options |= 7;
+  if (!xboard) display_options |= DISPLAY_TIME | DISPLAY_CHANGES | DISPLAY_VARIATION;
   printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
   while (true) {
@@ -113,7 +111,7 @@ void Analyze() {
       display = tree->pos;
       continue;
     }
-    if (RunCommand(tree)) {
+    if (RunCommand(tree) != NOT_A_COMMAND) {
       display = tree->pos;
       continue;
     }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr uint64_t AGE_MASK = 7ULL << 61;
-constexpr uint64_t MOVE_MASK = 0x1FFFFFULL << 32;
+constexpr uint64_t MOVE_MASK = (uint64_t)MOVE_FIELDS << 32;
 
 // The key of an entry: the side to move is part of it.
 inline uint64_t EntryKey(const TREE *tree, int wtm) {
@@ -29,17 +29,17 @@ inline int AlwaysSlot(uint64_t key) { return (int)((key >> log_hash) & 1); }
 
 inline int Score(uint64_t w1) { return (int)(w1 & 0x1FFFF) - 65536; }
 inline int Draft(uint64_t w1) { return (int)((w1 >> 17) & 0x7FFF); }
-inline int Move(uint64_t w1) { return (int)((w1 >> 32) & 0x1FFFFF); }
+inline int Move(uint64_t w1) { return (int)((w1 >> 32) & MOVE_FIELDS); }
 inline int Type(uint64_t w1) { return (int)((w1 >> 59) & 3); }
 inline int Age(uint64_t w1) { return (int)(w1 >> 61); }
 
-inline void Write(TABLE_ENTRY &slot, uint64_t word1, uint64_t key) {
+inline void WriteSlot(TABLE_ENTRY &slot, uint64_t word1, uint64_t key) {
   slot.word1.store(word1, relaxed);
   slot.word2.store(key ^ word1, relaxed);
 }
 
 // Reads a slot; true when it validates against key.
-inline bool Read(TABLE_ENTRY &slot, uint64_t key, uint64_t &word1) {
+inline bool ReadSlot(TABLE_ENTRY &slot, uint64_t key, uint64_t &word1) {
   word1 = slot.word1.load(relaxed);
   return (word1 ^ slot.word2.load(relaxed)) == key;
 }
@@ -60,7 +60,7 @@ inline int ScoreToTable(int score, int ply) {
 // Marks a matching slot as used by the current search (both words rewritten).
 inline uint64_t Refresh(TABLE_ENTRY &slot, uint64_t word1, uint64_t key) {
   uint64_t fresh = (word1 & ~AGE_MASK) | ((uint64_t)transposition_id << 61);
-  if (fresh != word1) Write(slot, fresh, key);
+  if (fresh != word1) WriteSlot(slot, fresh, key);
   return fresh;
 }
 
@@ -85,9 +85,9 @@ inline bool AvoidNull(uint64_t w1, int depth, int beta) {
 
 void EmptyAll() {
   for (uint64_t i = 0; i < hash_table_size; i++) {
-    Write(trans_ref[i].prefer, EMPTY_WORD1, 0);
-    Write(trans_ref[i].always[0], EMPTY_WORD1, 0);
-    Write(trans_ref[i].always[1], EMPTY_WORD1, 0);
+    WriteSlot(trans_ref[i].prefer, EMPTY_WORD1, 0);
+    WriteSlot(trans_ref[i].always[0], EMPTY_WORD1, 0);
+    WriteSlot(trans_ref[i].always[1], EMPTY_WORD1, 0);
   }
 }
 
@@ -118,7 +118,7 @@ int HashProbe(TREE *tree, int ply, int depth, int wtm, int *alpha, int beta) {
   HASH_ENTRY *bucket = Bucket(key);
   int pending = TT_MISS;
   uint64_t w1;
-  if (Read(bucket->prefer, key, w1)) {
+  if (ReadSlot(bucket->prefer, key, w1)) {
     w1 = Refresh(bucket->prefer, w1, key);
     tree->hash_move[ply] = Move(w1);
     if (AvoidNull(w1, depth, beta)) pending = TT_NO_NULL;
@@ -128,7 +128,7 @@ int HashProbe(TREE *tree, int ply, int depth, int wtm, int *alpha, int beta) {
     }
   }
   TABLE_ENTRY &always = bucket->always[AlwaysSlot(key)];
-  if (!Read(always, key, w1)) return pending;
+  if (!ReadSlot(always, key, w1)) return pending;
   w1 = Refresh(always, w1, key);
   if (!tree->hash_move[ply]) tree->hash_move[ply] = Move(w1);
   if (AvoidNull(w1, depth, beta)) pending = TT_NO_NULL;
@@ -147,7 +147,7 @@ void HashStore(TREE *tree, int ply, int depth, int wtm, int type, int value) {
     move = tree->curmv[ply];
   }
   uint64_t word1 = ((uint64_t)type << 59) | ((uint64_t)transposition_id << 61) |
-                   ((uint64_t)(move & 0x1FFFFF) << 32) | ((uint64_t)(depth & 0x7FFF) << 17) |
+                   ((uint64_t)(move & MOVE_FIELDS) << 32) | ((uint64_t)(depth & 0x7FFF) << 17) |
                    (uint64_t)(value + 65536);
   uint64_t key = EntryKey(tree, wtm);
   HASH_ENTRY *bucket = Bucket(key);
@@ -156,10 +156,11 @@ void HashStore(TREE *tree, int ply, int depth, int wtm, int type, int value) {
   if (Age(old1) != transposition_id || depth >= Draft(old1)) {
     // The displaced entry keeps a place in its own always slot; an empty
     // preferred slot has nothing worth keeping.
-    if (old_key != key && old_key != 0) Write(bucket->always[AlwaysSlot(old_key)], old1, old_key);
-    Write(bucket->prefer, word1, key);
+    if (old_key != key && old_key != 0)
+      WriteSlot(bucket->always[AlwaysSlot(old_key)], old1, old_key);
+    WriteSlot(bucket->prefer, word1, key);
   } else {
-    Write(bucket->always[AlwaysSlot(key)], word1, key);
+    WriteSlot(bucket->always[AlwaysSlot(key)], word1, key);
   }
 }
 
@@ -167,18 +168,18 @@ void HashStorePV(TREE *tree, int ply, int wtm) {
   if (!trans_ref) return;
   uint64_t key = EntryKey(tree, wtm);
   HASH_ENTRY *bucket = Bucket(key);
-  uint64_t move = (uint64_t)(tree->pv[ply].path[ply] & 0x1FFFFF) << 32;
+  uint64_t move = (uint64_t)(tree->pv[ply].path[ply] & MOVE_FIELDS) << 32;
   uint64_t w1;
-  if (Read(bucket->prefer, key, w1) && Age(w1) != 0) {
-    Write(bucket->prefer, (w1 & ~MOVE_MASK) | move, key);
+  if (ReadSlot(bucket->prefer, key, w1) && Age(w1) != 0) {
+    WriteSlot(bucket->prefer, (w1 & ~MOVE_MASK) | move, key);
     return;
   }
   TABLE_ENTRY &always = bucket->always[AlwaysSlot(key)];
-  if (Read(always, key, w1)) {
-    Write(always, (w1 & ~MOVE_MASK) | move, key);
+  if (ReadSlot(always, key, w1)) {
+    WriteSlot(always, (w1 & ~MOVE_MASK) | move, key);
     return;
   }
-  Write(always, ((uint64_t)transposition_id << 61) | move | 65536, key);
+  WriteSlot(always, ((uint64_t)transposition_id << 61) | move | 65536, key);
 }
 
 void ClearHashTableScores() {
@@ -189,7 +190,7 @@ void ClearHashTableScores() {
     for (TABLE_ENTRY *slot : slots) {
       uint64_t w1 = slot->word1.load(relaxed);
       uint64_t key = w1 ^ slot->word2.load(relaxed);
-      Write(*slot, (w1 & mask_clear_entry) | 65536, key);
+      WriteSlot(*slot, (w1 & mask_clear_entry) | 65536, key);
     }
   }
 }
@@ -208,7 +209,7 @@ int AllocateHashTable() {
   delete[] trans_ref;
   trans_ref = nullptr;
   if (hash_table_size == 0 || !NewTable(log_size)) {
-    Print(128, "malloc() failed, not enough memory.\n");
+    Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
     DropTable();
     return 0;
   }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int MOVE_FIELDS = 0x1FFFFF;
-
 void StatusRequest(TREE *tree, int ply) {
   end_time = ReadClock();
   if (xboard) {
@@ -47,7 +45,7 @@ bool PonderInput(TREE *tree) {
     pondering = 0;
     thinking = 1;
     opponent_end_time = program_start_time = ReadClock();
-    Print(128, "predicted move made.\n");
+    Print(DISPLAY_GENERAL, "predicted move made.\n");
     return false;
   }
   if (move) {
@@ -59,7 +57,7 @@ bool PonderInput(TREE *tree) {
     abort_search = 1;
     return true;
   }
-  Print(4095, "Illegal move: %s\n", nargs ? args[0] : "");
+  Print(DISPLAY_ALL, "Illegal move: %s\n", nargs ? args[0] : "");
   return false;
 }
 
@@ -69,19 +67,19 @@ bool CommandInput(TREE *tree) {
   if (!analyze_mode && !wtm) move_number--;
   // "exit" ends analysis: it is no command then, and the analysis loop reads it.
   int leave_analysis = analyze_mode && !strcmp(args[0], "exit");
-  int r = option_hook && !leave_analysis ? option_hook(tree) : 0;
+  int r = option_hook && !leave_analysis ? option_hook(tree) : NOT_A_COMMAND;
   move_number = saved_move_number;
   switch (r) {
-    case 1: return false;
-    case 2:
+    case COMMAND_DONE: return false;
+    case COMMAND_BUSY:
       if (thinking) {
-        Print(128, "command not legal now.\n");
+        Print(DISPLAY_GENERAL, "command not legal now.\n");
         return false;
       }
       abort_search = 1;
       input_status = 2;
       return true;
-    case 3:
+    case COMMAND_STOP_SEARCH:
       abort_search = 1;
       input_status = 2;
       return true;
@@ -92,9 +90,9 @@ bool CommandInput(TREE *tree) {
     input_status = 2;
     return true;
   }
-  if (r == -1) return false;
+  if (r == COMMAND_THINK) return false;
   if (pondering) return PonderInput(tree);
-  Print(4095, "unrecognized/illegal command: %s\n", nargs ? args[0] : "");
+  Print(DISPLAY_ALL, "unrecognized/illegal command: %s\n", nargs ? args[0] : "");
   return false;
 }
 
@@ -114,14 +112,14 @@ void Interrupt(int ply) {
       }
       nargs = ReadParse(buffer, args, " \t;");
       if (nargs == 0) {
-        Print(128, "ok.\n");
+        Print(DISPLAY_GENERAL, "ok.\n");
         break;
       }
       if (strcmp(args[0], ".")) {
         if (wtm)
-          Print(128, "White(%d): %s\n", move_number, buffer);
+          Print(DISPLAY_GENERAL, "White(%d): %s\n", move_number, buffer);
         else
-          Print(128, "Black(%d): %s\n", move_number - 1, buffer);
+          Print(DISPLAY_GENERAL, "Black(%d): %s\n", move_number - 1, buffer);
       }
       if (!strcmp(args[0], ".")) {
         StatusRequest(tree, ply);
@@ -133,7 +131,7 @@ void Interrupt(int ply) {
           long number = strtol(args[1], nullptr, 10);
           if (number >= 1 && number <= MAX_MOVE_NUMBER) {
             move_number = (int)number;
-            Print(128, "move number set to %d\n", move_number);
+            Print(DISPLAY_GENERAL, "move number set to %d\n", move_number);
           }
         }
         continue;

@@ -43,9 +43,10 @@ void InstallPV(TREE *tree, int wtm) {
     tree->pv[ply] = tree->pv[ply - 1];
     int move = tree->pv[ply].path[ply];
     if (!VerifyMove(tree, ply, side, move)) {
-      Print(4095, "ERROR, not installing bogus pv info at ply=%d\n", ply);
-      Print(4095, "not installing from=%d  to=%d  piece=%d\n", From(move), To(move), Piece(move));
-      Print(4095, "pathlen=%d\n", tree->pv[ply].pathl);
+      Print(DISPLAY_ALL, "ERROR, not installing bogus pv info at ply=%d\n", ply);
+      Print(DISPLAY_ALL, "not installing from=%d  to=%d  piece=%d\n", From(move), To(move),
+            Piece(move));
+      Print(DISPLAY_ALL, "pathlen=%d\n", tree->pv[ply].pathl);
       break;
     }
     HashStorePV(tree, ply, side);
@@ -94,20 +95,20 @@ const char *FailSign(unsigned status, unsigned second, unsigned third, bool plus
 
 void PrintFailHigh(TREE *tree, int wtm, int value) {
   const char *sign = FailSign(root_moves[0].status, ROOT_FAIL_HIGH_2, ROOT_FAIL_HIGH_3, wtm);
-  Print(2, "               %2i   %s     %2s   ", iteration_depth,
+  Print(DISPLAY_CHANGES, "               %2i   %s     %2s   ", iteration_depth,
         DisplayTime(end_time - start_time), sign);
   kibitz_text[0] = 0;
   int used = 0;
-  if (display_options & 64) {
-    Print(2, "%d. ", move_number);
+  if (display_options & DISPLAY_MOVENUM) {
+    Print(DISPLAY_CHANGES, "%d. ", move_number);
     used += snprintf(kibitz_text + used, sizeof(kibitz_text) - used, " %d.", move_number);
     if (!wtm) {
-      Print(2, "... ");
+      Print(DISPLAY_CHANGES, "... ");
       used += snprintf(kibitz_text + used, sizeof(kibitz_text) - used, " ...");
     }
   }
   const char *move = OutputMove(tree, tree->pv[1].path[1], 1, wtm);
-  Print(2, "%s!!\n", move);
+  Print(DISPLAY_CHANGES, "%s!!\n", move);
   snprintf(kibitz_text + used, sizeof(kibitz_text) - used, " %s!!", move);
   Kibitz(6, wtm, iteration_depth, end_time - start_time, value, tree->nodes_searched,
          tree->egtb_probes_successful, kibitz_text);
@@ -115,13 +116,13 @@ void PrintFailHigh(TREE *tree, int wtm, int value) {
 
 void PrintFailLow(TREE *tree, int wtm) {
   const char *sign = FailSign(root_moves[0].status, ROOT_FAIL_LOW_2, ROOT_FAIL_LOW_3, !wtm);
-  Print(4, "               %2i   %s     %2s   ", iteration_depth,
+  Print(DISPLAY_VARIATION, "               %2i   %s     %2s   ", iteration_depth,
         DisplayTime(ReadClock() - start_time), sign);
-  if (display_options & 64) {
-    Print(4, "%d. ", move_number);
-    if (!wtm) Print(4, "... ");
+  if (display_options & DISPLAY_MOVENUM) {
+    Print(DISPLAY_VARIATION, "%d. ", move_number);
+    if (!wtm) Print(DISPLAY_VARIATION, "... ");
   }
-  Print(4, "%s\n", OutputMove(tree, root_moves[0].move, 1, wtm));
+  Print(DISPLAY_VARIATION, "%s\n", OutputMove(tree, root_moves[0].move, 1, wtm));
 }
 
 // Between iterations: the largest subtrees go first, and the late moves may be reduced.
@@ -144,38 +145,40 @@ void ReorderRootMoves() {
 }
 
 void PrintRootMoveTable(TREE *tree, int wtm) {
-  Print(128, "       move       nodes      hi/low   reduce\n");
+  Print(DISPLAY_GENERAL, "       move       nodes      hi/low   reduce\n");
   uint64_t total = 0;
   for (int i = 0; i < n_root_moves; i++) {
     const ROOT_MOVE &rm = root_moves[i];
-    Print(128, " %10s  %10llu       %d   %d     %d\n", OutputMove(tree, rm.move, 1, wtm),
-          (unsigned long long)rm.nodes, (rm.status & ROOT_FAIL_HIGH) ? 1 : 0,
-          (rm.status & ROOT_FAIL_LOW) ? 1 : 0, (rm.status & ROOT_REDUCIBLE) ? 1 : 0);
+    Print(DISPLAY_GENERAL, " %10s  %10llu       %d   %d     %d\n",
+          OutputMove(tree, rm.move, 1, wtm), (unsigned long long)rm.nodes,
+          (rm.status & ROOT_FAIL_HIGH) ? 1 : 0, (rm.status & ROOT_FAIL_LOW) ? 1 : 0,
+          (rm.status & ROOT_REDUCIBLE) ? 1 : 0);
     total += rm.nodes;
   }
-  Print(256, "      total  %10llu\n", (unsigned long long)total);
+  Print(DISPLAY_NODES, "      total  %10llu\n", (unsigned long long)total);
 }
 
 void PrintStatistics(TREE *tree) {
   tree->fail_high++;
   tree->fail_high_first++;
   int pawn_units = piece_values[white][pawn] ? piece_values[white][pawn] : 100;
-  Print(8, "              time=%s  mat=%d", DisplayTimeKibitz(end_time - start_time),
+  Print(DISPLAY_STATS, "              time=%s  mat=%d", DisplayTimeKibitz(end_time - start_time),
         tree->pos.material_evaluation / pawn_units);
-  Print(8, "  n=%llu", (unsigned long long)tree->nodes_searched);
-  Print(8, "  fh=%u%%", (unsigned)(100ULL * tree->fail_high_first / tree->fail_high));
-  Print(8, "  nps=%s\n", DisplayKM((unsigned int)nodes_per_second));
-  Print(16, "              ext-> check=%s ", DisplayKM(tree->check_extensions_done));
-  Print(16, "qcheck=%s ", DisplayKM(tree->qsearch_check_extensions_done));
-  Print(16, "reduce=%s", DisplayKM(tree->reductions_attempted));
-  Print(16, "/%s\n", DisplayKM(tree->reductions_done));
-  Print(16, "              predicted=%d  evals=%s  50move=%d", predicted,
+  Print(DISPLAY_STATS, "  n=%llu", (unsigned long long)tree->nodes_searched);
+  Print(DISPLAY_STATS, "  fh=%u%%", (unsigned)(100ULL * tree->fail_high_first / tree->fail_high));
+  Print(DISPLAY_STATS, "  nps=%s\n", DisplayKM((unsigned int)nodes_per_second));
+  Print(DISPLAY_EXTSTATS, "              ext-> check=%s ", DisplayKM(tree->check_extensions_done));
+  Print(DISPLAY_EXTSTATS, "qcheck=%s ", DisplayKM(tree->qsearch_check_extensions_done));
+  Print(DISPLAY_EXTSTATS, "reduce=%s", DisplayKM(tree->reductions_attempted));
+  Print(DISPLAY_EXTSTATS, "/%s\n", DisplayKM(tree->reductions_done));
+  Print(DISPLAY_EXTSTATS, "              predicted=%d  evals=%s  50move=%d", predicted,
         DisplayKM(tree->evaluations), tree->position[1].rule_50_moves);
-  Print(16, "  EGTBprobes=%s", DisplayKM(tree->egtb_probes));
-  Print(16, "  hits=%s\n", DisplayKM(tree->egtb_probes_successful));
-  Print(16, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ",
-        parallel_splits.Load(), parallel_aborts.Load(), max_split_blocks.Load(), MAX_BLOCKS - 1);
-  Print(16, "elap=%s\n", DisplayTimeKibitz(elapsed_end));
+  Print(DISPLAY_EXTSTATS, "  EGTBprobes=%s", DisplayKM(tree->egtb_probes));
+  Print(DISPLAY_EXTSTATS, "  hits=%s\n", DisplayKM(tree->egtb_probes_successful));
+  Print(DISPLAY_EXTSTATS, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ",
+        parallel_splits.Load(), parallel_aborts.Load(), max_split_blocks.Load(),
+        MAX_BLOCKS - 1);
+  Print(DISPLAY_EXTSTATS, "elap=%s\n", DisplayTimeKibitz(elapsed_end));
 }
 
 bool SolvedIteration(TREE *tree) {
@@ -236,7 +239,8 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
   int depth_limit =
       search_depth > 0 ? std::min(search_depth, MAX_ITERATION_DEPTH) : MAX_ITERATION_DEPTH;
   iteration_depth = std::min(iteration_depth, depth_limit);
-  Print(6, "              depth   time  score   variation (%d)\n", iteration_depth);
+  Print(DISPLAY_CHANGES | DISPLAY_VARIATION, "              depth   time  score   variation (%d)\n",
+        iteration_depth);
   time_abort = 0;
   abort_search = 0;
   tree->pv[0] = last_pv;
@@ -299,7 +303,7 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     correct_count = SolvedIteration(tree) ? correct_count + 1 : 0;
     end_time = ReadClock();
     ReorderRootMoves();
-    if (display_options & 256) PrintRootMoveTable(tree, wtm);
+    if (display_options & DISPLAY_NODES) PrintRootMoveTable(tree, wtm);
     for (int i = 0; i < n_root_moves; i++) root_moves[i].nodes = 0;
     nodes_per_second =
         end_time - start_time > 10 ? tree->nodes_searched * 100 / (end_time - start_time) : 1000000;
@@ -311,7 +315,7 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     root_alpha = root_value = value - ASPIRATION;
     root_beta = value + ASPIRATION;
 
-    if (iteration_depth > 3 && value > MATE_THRESHOLD && value >= 32767 - iteration_depth &&
+    if (iteration_depth > 3 && value > MATE_THRESHOLD && value >= MATE - 1 - iteration_depth &&
         value > last_mate_score)
       break;
     if (search_depth && iteration_depth >= search_depth) break;
@@ -378,7 +382,7 @@ int Iterate(int wtm, int search_type, int root_list_done) {
       RootMoveList(wtm);
     }
     EGTB_use = (EGTB_draw && !puzzling && swindle_mode) ? 0 : EGTBlimit;
-    if (EGTBlimit && !EGTB_use) Print(128, "Drawn at root, trying for swindle.\n");
+    if (EGTBlimit && !EGTB_use) Print(DISPLAY_GENERAL, "Drawn at root, trying for swindle.\n");
     burp = 1500;
     next_time_check = nodes_between_time_checks;
     transposition_id = (transposition_id + 1) % 8;
@@ -390,8 +394,9 @@ int Iterate(int wtm, int search_type, int root_list_done) {
       tree->pv[0].pathl = 0;
       tree->pv[0].pathd = 0;
       root_value = Attacked(tree, tree->pos.kingsq[wtm], !wtm) ? NO_MOVE_MATED : draw_score[wtm];
-      Print(6, "              depth   time  score   variation\n");
-      Print(6, "                                    (no moves)\n");
+      Print(DISPLAY_CHANGES | DISPLAY_VARIATION, "              depth   time  score   variation\n");
+      Print(DISPLAY_CHANGES | DISPLAY_VARIATION,
+            "                                    (no moves)\n");
       tree->nodes_searched = 1;
       if (!puzzling) last_root_value = root_value;
       return root_value;

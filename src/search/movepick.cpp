@@ -108,7 +108,9 @@ int NextMove(TREE *tree, int ply, int wtm) {
         }
       }
       return 0;
-    default: Print(4095, "oops!  next_status.phase is bad! [normal %d]\n", status.phase); return 0;
+    default:
+      Print(DISPLAY_ALL, "oops!  next_status.phase is bad! [normal %d]\n", status.phase);
+      return 0;
   }
 }
 

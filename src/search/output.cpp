@@ -39,7 +39,7 @@ struct Numbering {
   bool numbers;
   void Open(char *text, size_t size, int wtm, bool leading_blank) {
     counter = move_number;
-    numbers = display_options & 64;
+    numbers = display_options & DISPLAY_MOVENUM;
     if (!numbers) return;
     Append(text, size, leading_blank ? " %d." : "%d.", counter);
     if (!wtm) Append(text, size, " ...");
@@ -113,7 +113,7 @@ void DisplayPV(TREE *tree, int level, int wtm, int time, int value, PATH *pv) {
   int nskip = 0;
   for (int i = 0; i < n_root_moves; i++)
     if ((root_moves[i].status & ROOT_BIG_TREE) && !(root_moves[i].status & ROOT_TAKEN)) nskip++;
-  int mask = level == 5 ? 4 : 2;
+  int mask = level == 5 ? DISPLAY_VARIATION : DISPLAY_CHANGES;
   char text[PV_TEXT_SIZE] = "";
   Numbering numbering;
   numbering.Open(text, sizeof(text), wtm, true);
@@ -225,7 +225,7 @@ void PrintRootProgress(TREE *tree, int wtm) {
   unsigned int now = ReadClock();
   printf("               %2i   %s%7s%c  ", iteration_depth, DisplayTime(now - start_time),
          tree->remaining_moves_text, pondering ? '?' : '*');
-  if ((display_options & 32) && (display_options & 64)) {
+  if ((display_options & DISPLAY_MOVES) && (display_options & DISPLAY_MOVENUM)) {
     printf("%d. ", move_number);
     if (!wtm) printf("... ");
   }

@@ -122,11 +122,11 @@ TREE *CopyToChild(TREE *parent, int t) {
   TREE *child = FreeBlock(own + 1, own + BLOCKS_PER_THREAD);
   if (!child) {
     if (++block_failures <= REPORTED_BLOCK_FAILURES)
-      Print(128, "WARNING.  optimal SMP block cannot be allocated, thread %d\n", t);
+      Print(DISPLAY_GENERAL, "WARNING.  optimal SMP block cannot be allocated, thread %d\n", t);
     child = FreeBlock(1, max_threads * BLOCKS_PER_THREAD);
     if (!child) {
       if (block_failures <= REPORTED_BLOCK_FAILURES)
-        Print(128, "ERROR.  no SMP block can be allocated\n");
+        Print(DISPLAY_GENERAL, "ERROR.  no SMP block can be allocated\n");
       return nullptr;
     }
   }
@@ -418,12 +418,12 @@ void StartHelperThreads() {
   SpinUnlock(lock_smp);
   for (int t = 1; t < wanted; t++) {
     if (helpers[t].joinable()) continue;
-    Print(128, "starting thread %d\n", t);
+    Print(DISPLAY_GENERAL, "starting thread %d\n", t);
     thread[t].store(nullptr, release);
     try {
       helpers[t] = std::thread(ThreadInit, t);
     } catch (const std::system_error &) {
-      Print(4095, "ERROR.  unable to start thread %d; searching with %d threads\n", t, t);
+      Print(DISPLAY_ALL, "ERROR.  unable to start thread %d; searching with %d threads\n", t, t);
       max_threads = t;
       break;
     }
@@ -453,7 +453,7 @@ void EndHelperThreads(int from) {
 void FinishParallelSearch() {
   search_running = 0;
   if (smp_nice && !ponder && smp_threads.load(relaxed)) {
-    Print(128, "terminating SMP processes.");
+    Print(DISPLAY_GENERAL, "terminating SMP processes.");
     EndHelperThreads(1);
   }
 }

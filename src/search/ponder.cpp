@@ -13,9 +13,9 @@
 #include "search/timecontrol.h"
 
 static void ReportBadPonderMove(int which, int move, int with_move) {
-  Print(4095, "ERROR.  ponder_move is illegal (%d).\n", which);
-  Print(4095, "ERROR.  PV pathl=%d\n", last_pv.pathl);
-  if (with_move) Print(4095, "ERROR.  move=%d  %x\n", move, move);
+  Print(DISPLAY_ALL, "ERROR.  ponder_move is illegal (%d).\n", which);
+  Print(DISPLAY_ALL, "ERROR.  PV pathl=%d\n", last_pv.pathl);
+  if (with_move) Print(DISPLAY_ALL, "ERROR.  move=%d  %x\n", move, move);
 }
 
 static void ClearKillers(TREE *tree) {
@@ -28,7 +28,7 @@ static int PuzzleForPonderMove(TREE *tree, int wtm) {
   if (time_limit < 20) return 0;
   puzzling = 1;
   tree->position[1] = tree->position[0];
-  Print(128, "              puzzling over a move to ponder.\n");
+  Print(DISPLAY_GENERAL, "              puzzling over a move to ponder.\n");
   last_pv.pathl = 0;
   last_pv.pathd = 0;
   ClearKillers(tree);
@@ -88,7 +88,7 @@ int Ponder(int wtm) {
     if (!ponder_move) return 0;
   }
   const char *text = OutputMove(tree, ponder_move, 0, wtm);
-  Print(128, "%s(%d): %s [pondering]\n", wtm ? "White" : "Black", move_number, text);
+  Print(DISPLAY_GENERAL, "%s(%d): %s [pondering]\n", wtm ? "White" : "Black", move_number, text);
   snprintf(hint, sizeof(hint), "%s", text);
   if (post) {
     printf("Hint: %s\n", hint);

@@ -22,7 +22,6 @@ constexpr int LAST_PV_BONUS = 2000000;
 // A legal move left unscored because the search was stopped while the list was
 // ordered: it sorts below every scored move, keeping generation order.
 constexpr int UNSCORED = -1000000;
-constexpr int MOVE_FIELDS = 0x1FFFFF;  // piece, from, to, captured, promotion
 
 bool MoreMaterial(const TREE *tree, int wtm) {
   return wtm ? tree->pos.material_evaluation > 0 : tree->pos.material_evaluation < 0;
@@ -114,12 +113,12 @@ void RootMoveList(int wtm) {
                      Captured(m) == Piece(last_opponent_move);
     if (recapture || scores[0] <= 99) easy_move = 1;
   }
-  if (display_options & 512) {
-    Print(512, "%d moves at root\n", n);
-    Print(512, "        move   score\n");
+  if (display_options & DISPLAY_PLY1) {
+    Print(DISPLAY_PLY1, "%d moves at root\n", n);
+    Print(DISPLAY_PLY1, "        move   score\n");
     for (int i = 0; i < n; i++) {
-      Print(512, "%12s", OutputMove(tree, moves[i], 1, wtm));
-      Print(512, "%8d\n", scores[i]);
+      Print(DISPLAY_PLY1, "%12s", OutputMove(tree, moves[i], 1, wtm));
+      Print(DISPLAY_PLY1, "%8d\n", scores[i]);
     }
   }
   EGTB_search = mating_via_tb ? !TablebaseWinReachable(tree, moves, n, wtm) : 0;
@@ -256,7 +255,7 @@ int NextRootMove(TREE *tree, TREE *mytree, int wtm) {
   if (i < 0) return 0;
   tree->curmv[1] = move;
   tree->root_move = i;
-  if (tree->nodes_searched > noise_level && (display_options & 32)) {
+  if (tree->nodes_searched > noise_level && (display_options & DISPLAY_MOVES)) {
     SpinLock(lock_io);
     snprintf(mytree->remaining_moves_text, sizeof(mytree->remaining_moves_text), "%d/%d", i + 1,
              n_root_moves);

@@ -21,7 +21,7 @@ constexpr unsigned ROOT_BIG_TREE = 0x40;
 constexpr unsigned ROOT_REDUCIBLE = 0x80;
 constexpr unsigned ROOT_TAKEN = 0x100;
 
-constexpr int SCORE_INFINITE = 32769;  // the full window is (-32769, 32769)
+constexpr int SCORE_INFINITE = MATE + 1;  // the full window is (-32769, 32769)
 
 // Iterative deepening: returns the search score; the move is pv[0].path[1] of block[0].
 int Iterate(int wtm, int search_type, int root_list_done);

@@ -86,7 +86,8 @@ void ComputeTimeLimits(int search_type, bool report) {
       if ((float)tc_time_remaining * behind[i] < (float)tc_time_remaining_opponent) {
         time_limit = time_limit / reduce[i];
         if (report)
-          Print(128, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i], reduce[i]);
+          Print(DISPLAY_GENERAL, "varkel is behind %4.1f on time, reducing by 1/%d.\n", behind[i],
+                reduce[i]);
         break;
       }
     }
@@ -105,18 +106,18 @@ void ComputeTimeLimits(int search_type, bool report) {
     time_limit = std::min(time_limit, 3 * tc_time / AtLeastOne(tc_moves));
   if (report && search_type != puzzle) {
     if (tc_sudden_death == 0)
-      Print(128, "              time surplus %s  ", DisplayTime(surplus));
+      Print(DISPLAY_GENERAL, "              time surplus %s  ", DisplayTime(surplus));
     else
-      Print(128, "              ");
-    Print(128, "time limit %s", DisplayTimeKibitz(time_limit));
-    Print(128, " (+%s)", DisplayTimeKibitz(extra));
-    Print(128, " (%s)", DisplayTimeKibitz(absolute_time_limit));
+      Print(DISPLAY_GENERAL, "              ");
+    Print(DISPLAY_GENERAL, "time limit %s", DisplayTimeKibitz(time_limit));
+    Print(DISPLAY_GENERAL, " (+%s)", DisplayTimeKibitz(extra));
+    Print(DISPLAY_GENERAL, " (%s)", DisplayTimeKibitz(absolute_time_limit));
     if (usage_level) {
-      Print(128, "/");
-      Print(128, "(%d)", usage_level);
+      Print(DISPLAY_GENERAL, "/");
+      Print(DISPLAY_GENERAL, "(%d)", usage_level);
     }
-    if (easy_move) Print(128, " [easy move]");
-    Print(128, "\n");
+    if (easy_move) Print(DISPLAY_GENERAL, " [easy move]");
+    Print(DISPLAY_GENERAL, "\n");
   }
   if (time_limit <= 1) {
     time_limit = 1;
@@ -144,7 +145,8 @@ int TimeCheck(TREE *tree, int abort) {
   if (ndone == 1) abort = 1;
   if (iteration_depth <= 2) return 0;
   int time_used = (int)(ReadClock() - start_time);
-  if (tree->nodes_searched > noise_level && (display_options & 32) && time_used > (int)burp) {
+  if (tree->nodes_searched > noise_level && (display_options & DISPLAY_MOVES) &&
+      time_used > (int)burp) {
     SpinLock(lock_io);
     PrintRootProgress(tree, root_wtm);
     burp = (time_used / 1500) * 1500 + 1500;
@@ -176,7 +178,7 @@ void TimeAdjust(int time_used, int player) {
       tc_moves_remaining = AtLeastOne(tc_secondary_moves);
       tc_time_remaining += tc_secondary_time;
       tc_time_remaining_opponent += tc_secondary_time;
-      Print(4095, "time control reached\n");
+      Print(DISPLAY_ALL, "time control reached\n");
     }
     if (tc_increment) tc_time_remaining += tc_increment;
   } else {

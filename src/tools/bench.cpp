@@ -42,10 +42,10 @@ void Bench(int depth_reduction) {
   FILE *const saved_book = book_file;
   FILE *const saved_books = books_file;
   search_time_limit = kBenchTimeLimit;
-  display_options = 1;
+  display_options = DISPLAY_TIME;
   book_file = books_file = nullptr;
 
-  Print(4095, "Running benchmark. . .\n");
+  Print(DISPLAY_ALL, "Running benchmark. . .\n");
   printf(".");
   fflush(stdout);
   TREE *tree = block[0];
@@ -64,9 +64,9 @@ void Bench(int depth_reduction) {
     printf(i + 1 < count ? "." : "\n");
     fflush(stdout);
   }
-  Print(4095, "Total nodes: %llu\n", (unsigned long long)nodes);
-  Print(4095, "Raw nodes per second: %f\n", BenchRate(nodes, elapsed));
-  Print(4095, "Total elapsed time: %f\n", elapsed * 0.01);
+  Print(DISPLAY_ALL, "Total nodes: %llu\n", (unsigned long long)nodes);
+  Print(DISPLAY_ALL, "Raw nodes per second: %f\n", BenchRate(nodes, elapsed));
+  Print(DISPLAY_ALL, "Total elapsed time: %f\n", elapsed * 0.01);
 
   early_exit = 99;
   display_options = saved_display;

@@ -39,7 +39,8 @@ int ReadSuiteLine(FILE *file, char *line, int size) {
 }
 
 void ReportLongLine(int number) {
-  Print(4095, "Error line %d is longer than %d characters, skipped\n", number, BUFFER_SIZE - 2);
+  Print(DISPLAY_ALL, "Error line %d is longer than %d characters, skipped\n", number,
+        BUFFER_SIZE - 2);
 }
 
 // Keeps the book out of the suite's searches and puts it back afterwards. A
@@ -67,7 +68,7 @@ void ReadSolutions(TREE *tree, const std::vector<std::string> &words, int type) 
   number_of_solutions = 0;
   solution_type = type;
   std::string ignored;
-  Print(4095, "solution ");
+  Print(DISPLAY_ALL, "solution ");
   for (const std::string &word : words) {
     if (number_of_solutions == kMaxSolutions) {
       ignored += " " + word;
@@ -81,12 +82,13 @@ void ReadSolutions(TREE *tree, const std::vector<std::string> &words, int type) 
       continue;
     }
     solutions[number_of_solutions++] = move;
-    Print(4095, "%d. %s%s", number_of_solutions, OutputMove(tree, move, 0, wtm),
+    Print(DISPLAY_ALL, "%d. %s%s", number_of_solutions, OutputMove(tree, move, 0, wtm),
           type ? "? " : "  ");
   }
-  Print(4095, "\n");
+  Print(DISPLAY_ALL, "\n");
   if (!ignored.empty())
-    Print(4095, "Error more than %d solution moves, ignored:%s\n", kMaxSolutions, ignored.c_str());
+    Print(DISPLAY_ALL, "Error more than %d solution moves, ignored:%s\n", kMaxSolutions,
+          ignored.c_str());
 }
 
 // Searches the position as the engine's own move and judges the move chosen.
@@ -100,11 +102,11 @@ void SearchAndJudge(TREE *tree, SUITE_TOTALS *totals) {
   for (int i = 0; i < number_of_solutions; i++) listed |= solutions[i] == chosen;
   if (solution_type ? !listed : listed) {
     totals->right++;
-    Print(4095, "----------------------> solution correct (%d/%d).\n", totals->right,
+    Print(DISPLAY_ALL, "----------------------> solution correct (%d/%d).\n", totals->right,
           totals->right + totals->wrong);
   } else {
     totals->wrong++;
-    Print(4095, "----------------------> solution incorrect (%d/%d).\n", totals->right,
+    Print(DISPLAY_ALL, "----------------------> solution incorrect (%d/%d).\n", totals->right,
           totals->right + totals->wrong);
   }
 }
@@ -129,7 +131,7 @@ void RunLineFormat(FILE *file, char *line, int status, TREE *tree, SUITE_TOTALS 
       ReadSolutions(tree, words, type);
       SearchAndJudge(tree, totals);
     } else if (first[0] == '!' || line[strspn(line, " \t")] == '!') {
-      Print(4095, "Error shell lines are not run from a suite file: %s\n", line);
+      Print(DISPLAY_ALL, "Error shell lines are not run from a suite file: %s\n", line);
     } else {
       snprintf(buffer, sizeof(buffer), "%s", line);
       Option(tree);
@@ -164,7 +166,7 @@ void SearchTestPosition(TREE *tree) {
 
 void Test(const char *filename) {
   if (suite_running) {
-    Print(4095, "Error a test suite cannot start another one: test %s refused\n", filename);
+    Print(DISPLAY_ALL, "Error a test suite cannot start another one: test %s refused\n", filename);
     return;
   }
   FILE *file = fopen(filename, "r");
@@ -173,7 +175,7 @@ void Test(const char *filename) {
     early_exit = 99;
     return;
   }
-  Print(4095, "\n");
+  Print(DISPLAY_ALL, "\n");
   char line[BUFFER_SIZE];
   const int status = ReadSuiteLine(file, line, sizeof(line));
   // The line format starts with a title line; anything else is read as EPD
@@ -215,12 +217,12 @@ void TestEPD(const char *filename) {
     }
     SUITE_RECORD record;
     if (const char *error = ParseEPDRecord(line, &record)) {
-      Print(4095, "Error %s, input string follows\n%s\n", error, line);
+      Print(DISPLAY_ALL, "Error %s, input string follows\n%s\n", error, line);
       continue;
     }
     if (record.has_id) SuiteBanner({record.title});
     if (!SetUpRecord(tree, record)) {
-      Print(4095, "Error illegal position, input string follows\n%s\n", line);
+      Print(DISPLAY_ALL, "Error illegal position, input string follows\n%s\n", line);
       continue;
     }
     ReadSolutions(tree, record.moves, record.type);

@@ -59,7 +59,7 @@ int ValidCastle(TREE *tree, int ply, int wtm, int from, int to) {
 int ValidMove(TREE *tree, int ply, int wtm, int move) {
   const int from = From(move), to = To(move), piece = Piece(move);
   const int captured = Captured(move), promote = Promote(move);
-  if (piece < pawn || piece > king || move & ~0x1FFFFF) return 0;
+  if (piece < pawn || piece > king || move & ~MOVE_FIELDS) return 0;
   if (tree->pos.board[from] != pieces[wtm][piece]) return 0;
   if (piece != pawn && promote) return 0;
   const BITBOARD occ = OccupiedSquares(tree);

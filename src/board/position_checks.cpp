@@ -18,7 +18,7 @@ int InvalidSide(TREE *tree, int side) {
   int error = 0;
   auto fault = [&](bool bad, const char *what) {
     if (!bad) return;
-    Print(4095, "illegal position, %s\n", what);
+    Print(DISPLAY_ALL, "illegal position, %s\n", what);
     error = 1;
   };
   char text[64];
@@ -54,14 +54,14 @@ int InvalidState(TREE *tree) {
         ((rights & 2) && !(king_home && board[rook_A[side]] == pieces[side][rook])))
       error = 1;
   }
-  if (error) Print(4095, "ERROR-- castling status does not match board position\n");
+  if (error) Print(DISPLAY_ALL, "ERROR-- castling status does not match board position\n");
   const int target = state.enpassant_target;
   if (target) {
     const int side = wtm;
     bool ok = target < 64 && Rank(target) == (side == white ? RANK6 : RANK3) && !board[target] &&
               !board[target - epsq[side]] && board[target + epsq[side]] == pieces[!side][pawn];
     if (!ok) {
-      Print(4095, "enpassant status is bad.\n");
+      Print(DISPLAY_ALL, "enpassant status is bad.\n");
       error = 1;
     }
   }
@@ -70,13 +70,13 @@ int InvalidState(TREE *tree) {
 
 void Fault(int print, int *errors, const char *fmt, int a = 0, int b = 0, int c = 0) {
   (*errors)++;
-  if (print) Print(128, fmt, a, b, c);
+  if (print) Print(DISPLAY_GENERAL, fmt, a, b, c);
 }
 
 void FaultBoards(int print, int *errors, const char *text, BITBOARD computed, BITBOARD stored) {
   (*errors)++;
   if (!print) return;
-  Print(128, "%s", text);
+  Print(DISPLAY_GENERAL, "%s", text);
   if (bitboards_display_hook) bitboards_display_hook(computed, stored);
 }
 
@@ -88,7 +88,7 @@ int InvalidPosition(TREE *tree) {
   if (error) return 1;
   if (InvalidState(tree)) return 1;
   if (Attacked(tree, tree->pos.kingsq[!wtm], wtm)) {
-    Print(4095, "ERROR side not on move is in check!\n");
+    Print(DISPLAY_ALL, "ERROR side not on move is in check!\n");
     return 1;
   }
   return 0;
@@ -181,16 +181,16 @@ int PositionErrors(TREE *tree, int ply, int print) {
 void ValidatePosition(TREE *tree, int ply, int move, const char *caller) {
   if (!PositionErrors(tree, ply, 1)) return;
   auto show_move = [](const char *label, int m) {
-    Print(4095, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", label, Piece(m), From(m),
-          To(m), Captured(m), Promote(m));
+    Print(DISPLAY_ALL, "%s  piece=%d, from=%d, to=%d, captured=%d, promote=%d\n", label, Piece(m),
+          From(m), To(m), Captured(m), Promote(m));
   };
-  Print(4095, "processor id: cpu-%d\n", tree->thread_id);
-  Print(4095, "current move:\n");
+  Print(DISPLAY_ALL, "processor id: cpu-%d\n", tree->thread_id);
+  Print(DISPLAY_ALL, "current move:\n");
   show_move("move=", move);
   if (board_display_hook) board_display_hook(stdout, &tree->pos);
-  Print(4095, "called from %s, ply=%d\n", caller, ply);
-  Print(4095, "node=%llu\n", (unsigned long long)tree->nodes_searched);
-  Print(4095, "active path:\n");
+  Print(DISPLAY_ALL, "called from %s, ply=%d\n", caller, ply);
+  Print(DISPLAY_ALL, "node=%llu\n", (unsigned long long)tree->nodes_searched);
+  Print(DISPLAY_ALL, "active path:\n");
   for (int i = 1; i <= ply && i < MAXPLY; i++) show_move("move=", tree->curmv[i]);
   VarkelExit(1);
 }

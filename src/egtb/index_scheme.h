@@ -1,0 +1,73 @@
+// The steps every tablebase index function shares: the normalising
+// orientation, and the mixed-radix digits of the men placed after the
+// enumerated ones.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "egtb/enumerate.h"
+#include "egtb/index_types.h"
+
+namespace tb_index {
+
+constexpr int PAWN = 1;  // PIECE numbers of the template arguments
+constexpr int PAWN_SQUARES = 48;
+
+// The orientation that puts the reference king (the side to move's) on files a
+// to d (with pawns) or into the triangle a1-d1-d4 (pawnless), and the table's
+// white pawns moving towards rank 8.
+struct Frame {
+  squaret mask;
+  bool transpose;
+  squaret operator()(squaret s) const {
+    s ^= mask;
+    return transpose ? rgsqReflectXY[s] : s;
+  }
+  squaret EnPassant(squaret sqEnP) const { return sqEnP == XX ? XX : sqEnP ^ mask; }
+};
+
+template <bool fPawns>
+inline Frame Normalising(squaret reference, squaret other, int fInvert) {
+  if constexpr (fPawns) {
+    return Frame{(squaret)(rgsqReflectInvertMask[fInvert != 0] ^ rgsqReflectMaskY[reference]),
+                 false};
+  } else {
+    const squaret mask = rgsqReflectMaskYandX[reference];
+    const squaret r = reference ^ mask, o = other ^ mask;
+    return Frame{mask, !(rgfTriangle[r] && (rgfInLargeTriangle[o] || rgfNotDiagonal[r]))};
+  }
+}
+
+template <int kind, int... kinds>
+constexpr bool AnyPawn() {
+  return kind == PAWN || ((kinds == PAWN) || ...);
+}
+
+// N(s; taken): the number of s among the 64 squares less the taken ones.
+template <typename... T>
+inline uint32_t Free(squaret s, T... taken) {
+  return s - ((taken < s) + ... + 0u);
+}
+// P(s; taken pawns): the number of s among the 48 pawn squares less those.
+template <typename... T>
+inline uint32_t FreePawn(squaret s, T... taken) {
+  return s - 8 - ((taken < s) + ... + 0u);
+}
+
+constexpr INDEX C2(INDEX n) { return n * (n - 1) / 2; }
+constexpr INDEX C3(INDEX n) { return n * (n - 1) * (n - 2) / 6; }
+
+// The number of two or three men of one kind from their digits, each taken
+// over one and the same set of squares.
+inline uint32_t PairNumber(uint32_t a, uint32_t b) {
+  return a < b ? a + (uint32_t)C2(b) : b + (uint32_t)C2(a);
+}
+inline uint32_t TripleNumber(uint32_t a, uint32_t b, uint32_t c) {
+  if (a > b) std::swap(a, b);
+  if (b > c) std::swap(b, c);
+  if (a > b) std::swap(a, b);
+  return a + (uint32_t)C2(b) + (uint32_t)C3(c);
+}
+
+}  // namespace tb_index
