@@ -420,7 +420,14 @@ Relaxed<unsigned int> burp;
 Relaxed<uint64_t> nodes_per_second = 1000000;
 uint64_t average_nps;
 int nodes_between_time_checks = 1000000;
-int next_time_check = 1000000;
+// Thread 0 counts this down at every node: it has a cache line of its own, so
+// that the settings beside it stay in the other threads' caches.
+struct alignas(64) CacheLineCounter {
+  int value;
+  char unused[60];
+};
+static CacheLineCounter next_time_check_line = {1000000, {}};
+int &next_time_check = next_time_check_line.value;
 Relaxed<int> parallel_splits, parallel_aborts, max_split_blocks;
 int solutions[10], number_of_solutions, solution_type;
 HASH_ENTRY *trans_ref;

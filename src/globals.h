@@ -190,7 +190,7 @@ extern Relaxed<unsigned int> burp;
 extern Relaxed<uint64_t> nodes_per_second;
 extern uint64_t average_nps;
 extern int nodes_between_time_checks;
-extern int next_time_check;
+extern int &next_time_check;  // thread 0 only; alone on its cache line
 // Statistics of the parallel search (always 0 with one thread).
 extern Relaxed<int> parallel_splits, parallel_aborts, max_split_blocks;
 // Test-suite answer, published by the test runner.

@@ -239,7 +239,8 @@ int TakeRootMove() {
 }  // namespace
 
 int NextRootMove(TREE *tree, TREE *mytree, int wtm) {
-  time_abort = time_abort + TimeCheck(tree, 1);
+  // Written only when it changes: every search thread reads the line it is on.
+  if (TimeCheck(tree, 1)) time_abort = time_abort + 1;
   if (time_abort) return 0;
   if (!annotate_mode && !pondering && !booking && n_root_moves == 1 && iteration_depth > 4) {
     abort_search = 1;

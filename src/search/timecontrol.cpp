@@ -29,17 +29,6 @@ int OperatorReserve() {
   return std::min(reserve, std::max(tc_time_remaining, 0) / 2);
 }
 
-// The root moves handed out so far, and the first move's status; the threads
-// of a root split change both under lock_root.
-int RootMovesTaken(unsigned *first_status) {
-  SpinLock(lock_root);
-  int done = 0;
-  for (int i = 0; i < n_root_moves; i++)
-    if (root_moves[i].status & ROOT_TAKEN) done++;
-  *first_status = n_root_moves ? root_moves[0].status : 0;
-  SpinUnlock(lock_root);
-  return done;
-}
 
 // The target and hard limit of the coming search; reports them when asked.
 void ComputeTimeLimits(int search_type, bool report) {
@@ -126,6 +115,18 @@ void ComputeTimeLimits(int search_type, bool report) {
 }
 
 }  // namespace
+
+// The root moves handed out so far, and the first move's status; the threads
+// of a root split change both under lock_root.
+int RootMovesTaken(unsigned *first_status) {
+  SpinLock(lock_root);
+  int done = 0;
+  for (int i = 0; i < n_root_moves; i++)
+    if (root_moves[i].status & ROOT_TAKEN) done++;
+  *first_status = n_root_moves ? root_moves[0].status : 0;
+  SpinUnlock(lock_root);
+  return done;
+}
 
 void TimeSet(int search_type) { ComputeTimeLimits(search_type, true); }
 
