@@ -3,6 +3,7 @@
 #include "search/parallel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,8 @@ constexpr unsigned SPINS_BEFORE_YIELD = 1u << 20;
 
 std::thread helpers[MAX_THREADS];
 int block_failures;
+// 1 from the start of a search until its end (set by the main thread).
+Relaxed<int> search_running;
 
 bool Stopped(const TREE *tree) { return abort_search || tree->stop; }
 
@@ -220,11 +223,14 @@ bool AnyThreadIdle() {
   return false;
 }
 
+// Between searches a helper that has spun for a while sleeps between looks.
 void IdleStep(unsigned spins) {
-  if (spins >= SPINS_BEFORE_YIELD)
+  if (spins < SPINS_BEFORE_YIELD)
+    CpuRelax();
+  else if (search_running)
     std::this_thread::yield();
   else
-    CpuRelax();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // While the main thread waits at a split point nothing else watches the
@@ -299,8 +305,6 @@ void ThreadInit(int tid) {
 
 // A search in progress keeps helpers inside the tree, where a join could wait
 // for ever: the process then ends at once, its output flushed.
-Relaxed<int> search_running;
-
 void JoinHelpersAtExit(int status) {
   if (search_running) {
     fflush(stdout);

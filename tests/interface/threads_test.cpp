@@ -1,0 +1,97 @@
+// The search threads as a front end drives them: thread counts changed up and
+// down between and during searches, new games, analysis, and the end of the
+// program while threads search. Built with ThreadSanitizer, these sessions
+// are also its race check: a report fails them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "protocol_driver.h"
+
+namespace {
+
+const char *kTimeout = "<timeout>";
+
+struct ThreadedEngine : EngineProcess {
+  ThreadedEngine() : EngineProcess({"xboard"}) {
+    Send("protover 2");
+    EXPECT_EQ(Expect("feature done=1"), "feature done=1") << Transcript();
+    Send("hard");  // helpers then survive between searches
+    Send("post");
+  }
+  // Waits for the engine's move after "go".
+  void Move() { EXPECT_NE(ExpectPrefix("move "), kTimeout) << Transcript(); }
+  // Waits for a thinking line: a search is running.
+  void Thinking() { EXPECT_NE(ExpectPrefix("\t"), kTimeout) << Transcript(); }
+  void Pong(int n) {
+    Send("ping " + std::to_string(n));
+    EXPECT_EQ(ExpectPrefix("pong"), "pong " + std::to_string(n)) << Transcript();
+  }
+  void ExpectNoRaceReport() {
+    EXPECT_EQ(Transcript().find("ThreadSanitizer"), std::string::npos) << Transcript();
+  }
+};
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+TEST(SearchThreads, CountChangesBetweenSearchesThenNewAndQuitEndPromptly) {
+  ThreadedEngine engine;
+  engine.Send("sd 6");
+  for (const char *threads : {"mt 2", "mt 4", "mt 1"}) {
+    engine.Send(threads);  // arrives while the engine ponders, after the first move
+    engine.Send("go");
+    engine.Move();
+  }
+  engine.Send("new");
+  engine.Pong(1);
+  auto start = std::chrono::steady_clock::now();
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(20), 0) << engine.Transcript();
+  EXPECT_LT(Seconds(start), 10.0);
+  engine.ExpectNoRaceReport();
+}
+
+TEST(SearchThreads, EndOfInputDuringAnEightThreadSearchExitsCleanly) {
+  ThreadedEngine engine;
+  engine.Send("mt 8");
+  engine.Send("st 60");
+  engine.Send("go");
+  engine.Thinking();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(engine.CloseAndWait(20), 0) << engine.Transcript();
+  EXPECT_LT(Seconds(start), 10.0);
+  engine.ExpectNoRaceReport();
+}
+
+// Thread counts up and down around searches and pondering, a new game, an
+// analysis, and quit in the middle of a long search.
+TEST(SearchThreads, ScriptedFourThreadSessionEndsWithoutARace) {
+  ThreadedEngine engine;
+  engine.Send("mt 4");
+  engine.Send("sd 7");
+  engine.Send("go");
+  engine.Move();
+  engine.Send("mt 2");  // while pondering: the ponder search stops first
+  engine.Send("mt 4");
+  engine.Pong(1);
+  engine.Send("new");
+  engine.Send("go");
+  engine.Move();
+  engine.Send("force");
+  engine.Send("sd 40");
+  engine.Send("analyze");
+  engine.Pong(2);  // answered while the analysis searches
+  engine.Send("exit");
+  engine.Send("st 60");
+  engine.Send("go");
+  engine.Thinking();
+  auto start = std::chrono::steady_clock::now();
+  engine.Send("quit");
+  EXPECT_EQ(engine.Wait(20), 0) << engine.Transcript();
+  EXPECT_LT(Seconds(start), 10.0);
+  engine.ExpectNoRaceReport();
+}
+
+}  // namespace
