@@ -168,7 +168,7 @@ extern int book_move, booking, puzzling, analyze_mode, ponder;
 // Changed by input handling while the helper threads read them.
 extern Relaxed<int> thinking, pondering;
 extern Relaxed<int> quit;  // every helper thread must end
-extern int input_status;  // 0 none, 1 predicted move arrived, 2 other input waits
+extern int input_status;   // 0 none, 1 predicted move arrived, 2 other input waits
 extern int ponder_move, ponder_value;
 extern char hint[512];
 // Limits and settings.

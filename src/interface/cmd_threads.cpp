@@ -100,8 +100,7 @@ int CmdSmpnice(TREE *) {
 }
 
 int CmdSmproot(TREE *) {
-  int value =
-      Switch("smproot", "SMP search split at ply >= 1\n", "SMP search split at ply > 1\n");
+  int value = Switch("smproot", "SMP search split at ply >= 1\n", "SMP search split at ply > 1\n");
   if (value >= 0) split_at_root = value;
   return COMMAND_DONE;
 }

@@ -176,8 +176,7 @@ void PrintStatistics(TREE *tree) {
   Print(DISPLAY_EXTSTATS, "  EGTBprobes=%s", DisplayKM(tree->egtb_probes));
   Print(DISPLAY_EXTSTATS, "  hits=%s\n", DisplayKM(tree->egtb_probes_successful));
   Print(DISPLAY_EXTSTATS, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ",
-        parallel_splits.Load(), parallel_aborts.Load(), max_split_blocks.Load(),
-        MAX_BLOCKS - 1);
+        parallel_splits.Load(), parallel_aborts.Load(), max_split_blocks.Load(), MAX_BLOCKS - 1);
   Print(DISPLAY_EXTSTATS, "elap=%s\n", DisplayTimeKibitz(elapsed_end));
 }
 

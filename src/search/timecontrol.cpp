@@ -29,7 +29,6 @@ int OperatorReserve() {
   return std::min(reserve, std::max(tc_time_remaining, 0) / 2);
 }
 
-
 // The target and hard limit of the coming search; reports them when asked.
 void ComputeTimeLimits(int search_type, bool report) {
   int extra = 0, surplus = 0;

@@ -1,12 +1,13 @@
 // The search on several threads: the same answers as on one thread where the
 // answer is certain, root moves that all get searched, and thread counts that
 // change between searches.
+#include "search/parallel.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "interface/console.h"
-#include "search/parallel.h"
 #include "search_fixture.h"
 
 namespace {
