@@ -94,28 +94,28 @@ void CopySearchState(TREE *child, const TREE *parent) {
   child->last[ply] = child->move_list;
 }
 
+// The statistics counters of a tree: zeroed in a new copy, added into the
+// split node when the copy ends.
+constexpr uint32_t TREE::*kCounters[] = {&TREE::fail_high,
+                                         &TREE::fail_high_first,
+                                         &TREE::evaluations,
+                                         &TREE::transposition_probes,
+                                         &TREE::transposition_hits,
+                                         &TREE::egtb_probes,
+                                         &TREE::egtb_probes_successful,
+                                         &TREE::check_extensions_done,
+                                         &TREE::qsearch_check_extensions_done,
+                                         &TREE::reductions_attempted,
+                                         &TREE::reductions_done};
+
 void ClearStatistics(TREE *tree) {
   tree->nodes_searched = 0;
-  tree->fail_high = tree->fail_high_first = tree->evaluations = 0;
-  tree->transposition_probes = tree->transposition_hits = 0;
-  tree->egtb_probes = tree->egtb_probes_successful = 0;
-  tree->check_extensions_done = tree->qsearch_check_extensions_done = 0;
-  tree->reductions_attempted = tree->reductions_done = 0;
+  for (auto counter : kCounters) tree->*counter = 0;
 }
 
 void AddStatistics(TREE *to, const TREE *from) {
   to->nodes_searched += from->nodes_searched;
-  to->fail_high += from->fail_high;
-  to->fail_high_first += from->fail_high_first;
-  to->evaluations += from->evaluations;
-  to->transposition_probes += from->transposition_probes;
-  to->transposition_hits += from->transposition_hits;
-  to->egtb_probes += from->egtb_probes;
-  to->egtb_probes_successful += from->egtb_probes_successful;
-  to->check_extensions_done += from->check_extensions_done;
-  to->qsearch_check_extensions_done += from->qsearch_check_extensions_done;
-  to->reductions_attempted += from->reductions_attempted;
-  to->reductions_done += from->reductions_done;
+  for (auto counter : kCounters) to->*counter += from->*counter;
 }
 
 // Takes a free block for thread t, its own first, and fills it from the split

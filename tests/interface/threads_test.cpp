@@ -27,14 +27,17 @@ struct ThreadedEngine : EngineProcess {
     Send("ping " + std::to_string(n));
     EXPECT_EQ(ExpectPrefix("pong"), "pong " + std::to_string(n)) << Transcript();
   }
-  void ExpectNoRaceReport() {
+  // Sends quit (or closes the input when line is empty) and expects the
+  // program to end at once with status 0, with no race reported.
+  void ExpectPromptEnd(const std::string &line) {
+    auto start = std::chrono::steady_clock::now();
+    int status = line.empty() ? CloseAndWait(20) : (Send(line), Wait(20));
+    EXPECT_EQ(status, 0) << Transcript();
+    auto seconds = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::duration<double>(seconds).count(), 10.0);
     EXPECT_EQ(Transcript().find("ThreadSanitizer"), std::string::npos) << Transcript();
   }
 };
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 TEST(SearchThreads, CountChangesBetweenSearchesThenNewAndQuitEndPromptly) {
   ThreadedEngine engine;
@@ -46,11 +49,7 @@ TEST(SearchThreads, CountChangesBetweenSearchesThenNewAndQuitEndPromptly) {
   }
   engine.Send("new");
   engine.Pong(1);
-  auto start = std::chrono::steady_clock::now();
-  engine.Send("quit");
-  EXPECT_EQ(engine.Wait(20), 0) << engine.Transcript();
-  EXPECT_LT(Seconds(start), 10.0);
-  engine.ExpectNoRaceReport();
+  engine.ExpectPromptEnd("quit");
 }
 
 TEST(SearchThreads, EndOfInputDuringAnEightThreadSearchExitsCleanly) {
@@ -59,10 +58,7 @@ TEST(SearchThreads, EndOfInputDuringAnEightThreadSearchExitsCleanly) {
   engine.Send("st 60");
   engine.Send("go");
   engine.Thinking();
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(engine.CloseAndWait(20), 0) << engine.Transcript();
-  EXPECT_LT(Seconds(start), 10.0);
-  engine.ExpectNoRaceReport();
+  engine.ExpectPromptEnd("");
 }
 
 // Thread counts up and down around searches and pondering, a new game, an
@@ -87,11 +83,7 @@ TEST(SearchThreads, ScriptedFourThreadSessionEndsWithoutARace) {
   engine.Send("st 60");
   engine.Send("go");
   engine.Thinking();
-  auto start = std::chrono::steady_clock::now();
-  engine.Send("quit");
-  EXPECT_EQ(engine.Wait(20), 0) << engine.Transcript();
-  EXPECT_LT(Seconds(start), 10.0);
-  engine.ExpectNoRaceReport();
+  engine.ExpectPromptEnd("quit");  // in the middle of the search
 }
 
 }  // namespace
