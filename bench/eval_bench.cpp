@@ -67,11 +67,7 @@ void Walk(TREE_WALK &w, int ply, int depth, int side) {
 
 int main(int argc, char **argv) {
   double seconds = argc > 1 ? atof(argv[1]) : 3.0;
-  InitializeMagic();
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   InitializeKingSafety();
   AllocatePawnHashTable(pawn_hash_table_size);
   // One tree per position, set up once; evaluation only reads the boards.

@@ -3,14 +3,14 @@
 
 #include "interface/console.h"
 
-// ---- game state shared by all subsystems
+// ---- game state shared by the whole engine
 TREE *block[MAX_BLOCKS];
 int wtm = 1;
 int move_number = 1;
 POSITION display;
 char initial_position[128];
 
-// ---- board (subsystem 1)
+// ---- board
 BITBOARD set_mask[65];
 BITBOARD clear_mask[65];
 BITBOARD file_mask[8];
@@ -56,12 +56,9 @@ signed char is_outside[256][256];
 int ponder_moves[MAX_MOVES];
 int num_ponder_moves = 0;
 int output_format = 0;
-void (*board_log_hook)(const POSITION *pos) = nullptr;
-void (*board_display_hook)(FILE *f, const POSITION *pos) = nullptr;
-void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2) = nullptr;
 // (end board)
 
-// ---- evaluation (subsystem 2)
+// ---- evaluation
 int draw_score[2];
 int wtm_bonus[2] = {5, 8};
 int bad_trade = 90;
@@ -385,7 +382,7 @@ uint32_t pawn_hash_mask = 32767;
 size_t cb_pawn_hash_table;
 // (end evaluation)
 
-// ---- search (subsystem 3)
+// ---- search
 int root_alpha, root_beta, last_root_value, last_value, last_mate_score;
 Relaxed<int> root_value;
 int root_wtm = 1, iteration_depth;
@@ -454,7 +451,7 @@ Relaxed<int> max_thread_group = 4;
 lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
-// ---- interface (subsystem 4)
+// ---- interface
 char cmd_buffer[BUFFER_SIZE];
 FILE *input_stream;
 char buffer[BUFFER_SIZE];
@@ -473,7 +470,9 @@ char book_path[PATH_SIZE] = ".", log_path[PATH_SIZE] = ".", tb_path[PATH_SIZE] =
 FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 uint64_t total_moves;
 // Game play.
-int new_game, over, force, pong, post, mode = normal_mode, call_flag;
+int new_game, force, pong, post, mode = normal_mode;
+int over;
+int call_flag;
 int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 int offer_draws = 1, accept_draws = 1, resign = 9, resign_count = 5, resign_counter;
 int draw_count = 5, draw_counter, varkel_rating = 2500, opponent_rating = 2500;
@@ -486,15 +485,15 @@ char audible_alarm = 7, speech;
 int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
 // (end interface)
 
-// ---- book (subsystem 5)
+// ---- book
 int book_selection_width = 5, learning = 7, learn_positions_count;
 float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f;
 // (end book)
 
-// ---- tools (subsystem 6)
+// ---- tools
 // (end tools)
 
-// ---- tablebases (subsystems 7, 8)
+// ---- tablebases
 int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;

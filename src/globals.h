@@ -1,6 +1,6 @@
 // Every shared global setting and table of the engine, declared once for all
-// subsystems; the one definition of each, with its default, is in globals.cpp.
-// Each subsystem keeps its declarations in its own section below.
+// layers; the one definition of each, with its default, is in globals.cpp.
+// Each folder keeps its declarations in its own section below.
 #pragma once
 
 #include <cstdio>
@@ -9,14 +9,14 @@
 
 constexpr const char *version = "1.0";
 
-// ---- game state shared by all subsystems
+// ---- game state shared by the whole engine
 extern TREE *block[MAX_BLOCKS];
 extern int wtm;  // side to move in the game
 extern int move_number;
 extern POSITION display;            // copy of the game position shown at the prompt
 extern char initial_position[128];  // FEN of the game's start, empty for the normal start
 
-// ---- board (subsystem 1)
+// ---- board
 // Bit masks and attack boards; entry 64 of the [65] tables is empty so that the
 // result 64 of a scan of an empty board (or a missing king) can index them.
 extern BITBOARD set_mask[65];
@@ -70,14 +70,9 @@ extern int ponder_moves[MAX_MOVES];
 extern int num_ponder_moves;
 // Move output: above 0 every move is written in the long form.
 extern int output_format;
-// Display routines of the console layer that the board prints through; the
-// interface installs them at start-up, and a null hook prints nothing.
-extern void (*board_log_hook)(const POSITION *pos);               // accepted board to the open log
-extern void (*board_display_hook)(FILE *f, const POSITION *pos);  // board picture to f
-extern void (*bitboards_display_hook)(BITBOARD b1, BITBOARD b2);  // two boards side by side
 // (end board)
 
-// ---- evaluation (subsystem 2)
+// ---- evaluation
 // Weights are {middlegame, endgame} pairs where the first index is the phase;
 // [side] indexes are black 0, white 1; square tables run a1..h8.
 extern int draw_score[2];  // value of a draw for each side, set per search
@@ -148,7 +143,7 @@ extern uint32_t pawn_hash_mask;
 extern size_t cb_pawn_hash_table;
 // (end evaluation)
 
-// ---- search (subsystem 3)
+// ---- search
 // Root window, scores and the root move list (iterative deepening, root search).
 extern int root_alpha, root_beta, last_root_value, last_value, last_mate_score;
 extern Relaxed<int> root_value;  // changed by every thread at a root split, under lock_root
@@ -186,7 +181,7 @@ extern Relaxed<int> min_thread_depth;
 extern unsigned int program_start_time, program_end_time, start_time;
 extern Relaxed<unsigned int> end_time;
 extern unsigned int elapsed_start, elapsed_end, opponent_end_time;
-extern Relaxed<unsigned int> burp;
+extern Relaxed<unsigned int> burp;  // elapsed time of the next root progress line, steps of 1500
 extern Relaxed<uint64_t> nodes_per_second;
 extern uint64_t average_nps;
 extern int nodes_between_time_checks;
@@ -225,7 +220,7 @@ extern Relaxed<int> max_thread_group;  // most copies made at one split point
 extern lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
-// ---- interface (subsystem 4)
+// ---- interface
 constexpr int PATH_SIZE = 128;     // a directory text: 127 characters
 constexpr int FILENAME_SIZE = 64;  // log and game-history file names
 // Console input (the main thread only) and printing.
@@ -242,7 +237,7 @@ extern int ansi, batch_mode, xboard, ics;
 // Start-up.
 extern int initialized;  // 1 once start-up has run its second argument pass
 extern int move_actually_played;
-extern int done;  // 0 after "feature done=0" was sent
+extern int done;  // 0 while the xboard feature list is open ("feature done=0" sent)
 extern char book_path[PATH_SIZE], log_path[PATH_SIZE], tb_path[PATH_SIZE], rc_path[PATH_SIZE];
 extern FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 // Move-generator counters.
@@ -250,7 +245,9 @@ extern uint64_t total_moves;
 // Game play: the game loop, new game, resign/draw policy, protocol and game commands.
 enum PLAYING_MODE { normal_mode = 0, tournament_mode = 1 };
 enum LEARNING_MODE { book_learning = 1, result_learning = 2 };
-extern int new_game, over, force, pong, post, mode, call_flag;
+extern int new_game, force, pong, post, mode;
+extern int over;       // 1 once the game has ended: no pondering until a new game or set-up
+extern int call_flag;  // 1: claim the game when the opponent's clock runs out ("flag on")
 extern int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 extern int offer_draws, accept_draws, resign, resign_count, resign_counter;
 extern int draw_count, draw_counter, varkel_rating, opponent_rating;
@@ -265,16 +262,16 @@ extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_m
     adaptive_hashp_max;
 // (end interface)
 
-// ---- book (subsystem 5)
+// ---- book
 // Book choice and learning settings (the game loop and new game read them).
 extern int book_selection_width, learning, learn_positions_count;
 extern float book_weight_freq, book_weight_eval, book_weight_learn;
 // (end book)
 
-// ---- tools (subsystem 6)
+// ---- tools
 // (end tools)
 
-// ---- tablebases (subsystems 7, 8)
+// ---- tablebases
 extern int EGTBlimit;        // most men of the registered tables, 0 none
 extern int EGTB_setup;       // 1 once tablebases are registered
 extern int cbEGTBCompBytes;  // memory of the index and decoder tables

@@ -110,3 +110,11 @@ void InitializeAttackBoards() {
     ray.table[64] = 0;
   }
 }
+
+void InitializeBoardTables() {
+  InitializeMagic();
+  InitializeMasks();
+  InitializeRandomHash();
+  InitializeAttackBoards();
+  InitializePawnMasks();
+}

@@ -11,7 +11,9 @@
 #include "chess.h"
 #include "globals.h"
 
-// ---- start-up tables (called once, in this order, before any position)
+// ---- start-up tables (called once, before any position)
+// Builds every table below, in order: what start-up and the tests call.
+void InitializeBoardTables();
 void InitializeMagic();
 void InitializeMasks();
 void InitializeAttackBoards();

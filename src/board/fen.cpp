@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/internal.h"
 #include "interface/console.h"
+#include "interface/display.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
     Print(DISPLAY_ALL, "Illegal position, using normal initial chess position\n");
     return;
   }
-  if (board_log_hook) board_log_hook(&tree->pos);
+  if (log_file) DisplayChessBoard(log_file, tree->pos);
   tree->rep_index[0] = tree->rep_index[1] = 0;
   state.rule_50_moves = 0;
   if (!special) ClearGameState(tree);

@@ -2,6 +2,7 @@
 // position, and whether the incremental bookkeeping agrees with the board.
 #include "board/board.h"
 #include "interface/console.h"
+#include "interface/display.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void FaultBoards(int print, int *errors, const char *text, BITBOARD computed, BI
   (*errors)++;
   if (!print) return;
   Print(DISPLAY_GENERAL, "%s", text);
-  if (bitboards_display_hook) bitboards_display_hook(computed, stored);
+  Display2BitBoards(computed, stored);
 }
 
 }  // namespace
@@ -187,7 +188,7 @@ void ValidatePosition(TREE *tree, int ply, int move, const char *caller) {
   Print(DISPLAY_ALL, "processor id: cpu-%d\n", tree->thread_id);
   Print(DISPLAY_ALL, "current move:\n");
   show_move("move=", move);
-  if (board_display_hook) board_display_hook(stdout, &tree->pos);
+  DisplayChessBoard(stdout, tree->pos);
   Print(DISPLAY_ALL, "called from %s, ply=%d\n", caller, ply);
   Print(DISPLAY_ALL, "node=%llu\n", (unsigned long long)tree->nodes_searched);
   Print(DISPLAY_ALL, "active path:\n");

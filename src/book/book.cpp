@@ -1,4 +1,4 @@
-// The book is not built yet: it never has a move.
+// The opening book as the search asks it at the root.
 #include "book/book.h"
 
 int Book(TREE *, int, int) { return 0; }

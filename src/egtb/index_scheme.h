@@ -55,19 +55,19 @@ inline uint32_t FreePawn(squaret s, T... taken) {
   return s - 8 - ((taken < s) + ... + 0u);
 }
 
-constexpr INDEX C2(INDEX n) { return n * (n - 1) / 2; }
-constexpr INDEX C3(INDEX n) { return n * (n - 1) * (n - 2) / 6; }
+constexpr INDEX Choose2(INDEX n) { return n * (n - 1) / 2; }
+constexpr INDEX Choose3(INDEX n) { return n * (n - 1) * (n - 2) / 6; }
 
 // The number of two or three men of one kind from their digits, each taken
 // over one and the same set of squares.
 inline uint32_t PairNumber(uint32_t a, uint32_t b) {
-  return a < b ? a + (uint32_t)C2(b) : b + (uint32_t)C2(a);
+  return a < b ? a + (uint32_t)Choose2(b) : b + (uint32_t)Choose2(a);
 }
 inline uint32_t TripleNumber(uint32_t a, uint32_t b, uint32_t c) {
   if (a > b) std::swap(a, b);
   if (b > c) std::swap(b, c);
   if (a > b) std::swap(a, b);
-  return a + (uint32_t)C2(b) + (uint32_t)C3(c);
+  return a + (uint32_t)Choose2(b) + (uint32_t)Choose3(c);
 }
 
 }  // namespace tb_index

@@ -1,6 +1,5 @@
-// The endgame tablebase probe as the search sees it. No tablebase files are
-// read in this build: registering finds none and every probe fails, so the
-// search simply goes on without tablebase scores.
+// The endgame tablebase probe as the search sees it, and the registration of
+// the tablebase files and their block cache.
 #pragma once
 
 #include <cstddef>

@@ -322,6 +322,28 @@ static void FreeSlot(char **list, int i) {
   }
 }
 
+// What the engine changes against a titled player: a narrower book, an earlier
+// resignation, no kibitzing, and draw offers accepted.
+struct TITLE_SETTINGS {
+  char **list;
+  const char *message;
+  int book_selection_width, most_resign, resign_count, draw_count;
+};
+static const TITLE_SETTINGS title_settings[] = {
+    {GM_list, "playing a GM!\n", 3, 6, 4, 4},
+    {IM_list, "playing an IM!\n", 4, 9, 5, 4},
+};
+
+static void ApplyTitle(const TITLE_SETTINGS &title) {
+  Print(DISPLAY_GENERAL, "%s", title.message);
+  book_selection_width = title.book_selection_width;
+  resign = resign < title.most_resign ? resign : title.most_resign;
+  resign_count = title.resign_count;
+  draw_count = title.draw_count;
+  accept_draws = 1;
+  kibitz = 0;
+}
+
 static void ApplySpecialPlayer(TREE *tree, int i, const char *name) {
   Print(DISPLAY_GENERAL, "playing a special player!\n");
   if (SP_opening_filename[i]) {
@@ -360,24 +382,8 @@ int CmdName(TREE *tree) {
       book_selection_width = 1;
       usage_level = 0;
     }
-    if (InList(GM_list, name) >= 0) {
-      Print(DISPLAY_GENERAL, "playing a GM!\n");
-      book_selection_width = 3;
-      resign = resign < 6 ? resign : 6;
-      resign_count = 4;
-      draw_count = 4;
-      accept_draws = 1;
-      kibitz = 0;
-    }
-    if (InList(IM_list, name) >= 0) {
-      Print(DISPLAY_GENERAL, "playing an IM!\n");
-      book_selection_width = 4;
-      resign = resign < 9 ? resign : 9;
-      resign_count = 5;
-      draw_count = 4;
-      accept_draws = 1;
-      kibitz = 0;
-    }
+    for (const TITLE_SETTINGS &title : title_settings)
+      if (InList(title.list, name) >= 0) ApplyTitle(title);
     int sp = InList(SP_list, name);
     if (sp >= 0) ApplySpecialPlayer(tree, sp, name);
   }

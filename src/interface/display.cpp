@@ -8,22 +8,24 @@
 
 constexpr int TEXT_SIZE = 32;
 
+// Minutes:seconds from one minute on, else seconds with two decimals; narrow
+// selects the unpadded kibitz form.
+static char *FormatTime(char *out, size_t size, unsigned int time, int narrow) {
+  if (time > 5999)
+    snprintf(out, size, narrow ? "%u:%02u" : "%3u:%02u", time / 6000, time / 100 % 60);
+  else
+    snprintf(out, size, narrow ? "%.2f" : "%6.2f", time / 100.0);
+  return out;
+}
+
 char *DisplayTime(unsigned int time) {
   thread_local char out[TEXT_SIZE];
-  if (time > 5999)
-    snprintf(out, sizeof(out), "%3u:%02u", time / 6000, time / 100 % 60);
-  else
-    snprintf(out, sizeof(out), "%6.2f", time / 100.0);
-  return out;
+  return FormatTime(out, sizeof(out), time, 0);
 }
 
 char *DisplayTimeKibitz(unsigned int time) {
   thread_local char out[TEXT_SIZE];
-  if (time > 5999)
-    snprintf(out, sizeof(out), "%u:%02u", time / 6000, time / 100 % 60);
-  else
-    snprintf(out, sizeof(out), "%.2f", time / 100.0);
-  return out;
+  return FormatTime(out, sizeof(out), time, 1);
 }
 
 char *DisplayHHMM(unsigned int time) {

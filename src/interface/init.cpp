@@ -20,7 +20,6 @@
 #include "eval/pawnhash.h"
 #include "globals.h"
 #include "interface/console.h"
-#include "interface/display.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
 #include "search/hash.h"
@@ -149,16 +148,11 @@ static void CheckBookVersion() {
 
 void Initialize() {
   TREE *tree = block[0];
-  InitializeMagic();
   InitializeSMP();
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
-  // The EPD toolkit is not in this build: it would be set up here.
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   OpenBooks();
@@ -173,6 +167,7 @@ void Initialize() {
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
     Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
   AllocateSplitBlocks();
+  // The main thread counts as the first initialized search thread.
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();
   InitializeKingSafety();
@@ -232,18 +227,9 @@ static TREE *AllocateMainTree() {
   return tree;
 }
 
-static void LogBoard(const POSITION *pos) {
-  if (log_file) DisplayChessBoard(log_file, *pos);
-}
-
-static void ShowBoard(FILE *f, const POSITION *pos) { DisplayChessBoard(f, *pos); }
-
 void StartUp(int argc, char **argv) {
   option_hook = Option;
   book_hook = Book;
-  board_log_hook = LogBoard;
-  board_display_hook = ShowBoard;
-  bitboards_display_hook = Display2BitBoards;
   PathFromEnvironment("VARKEL_BOOK_PATH", book_path);
   PathFromEnvironment("VARKEL_LOG_PATH", log_path);
   PathFromEnvironment("VARKEL_TB_PATH", tb_path);

@@ -1,5 +1,4 @@
-// New game, the engine's resign and draw-offer policy, passed turns, and the
-// game-history records.
+// New game, the engine's resign and draw-offer policy and passed turns.
 #include "interface/newgame.h"
 
 #include <cstdio>
@@ -13,33 +12,15 @@
 #include "search/hash.h"
 #include "search/ponder.h"
 
-// The settings a game may change, as they stood at start-up.
-static int save_book_selection_width, save_kibitz, save_channel, save_resign;
-static int save_resign_count, save_draw_count, save_learning, save_accept_draws;
+// The settings a game may change (an opponent's name or title sets some), and
+// their values as they stood at start-up.
+static int *const game_settings[] = {&book_selection_width, &kibitz,     &channel,  &resign,
+                                     &resign_count,         &draw_count, &learning, &accept_draws};
+constexpr int GAME_SETTINGS = sizeof(game_settings) / sizeof(game_settings[0]);
+static int saved_settings[GAME_SETTINGS];
 static int snapshot_taken;
 
 static int CpuCount() { return max_threads < 1 ? 1 : max_threads; }
-
-void HistoryWrite(int index, const char *text) {
-  if (!history_file || index < 0) return;
-  char record[16];
-  snprintf(record, sizeof(record), "%9.9s\n", text);
-  fseek(history_file, 10L * index, SEEK_SET);
-  fputs(record, history_file);
-  fflush(history_file);
-  history_length = index + 1;
-}
-
-int HistoryRead(int index, char *text, int size) {
-  text[0] = 0;
-  if (!history_file || index < 0 || index >= history_length) return 0;
-  char record[16] = {0}, word[16];
-  fseek(history_file, 10L * index, SEEK_SET);
-  if (fread(record, 1, 10, history_file) != 10) return 0;
-  if (sscanf(record, "%15s", word) != 1) return 0;
-  snprintf(text, size, "%s", word);
-  return 1;
-}
 
 // Opens the next numbered log and game-history files. A log that was switched
 // off stays off for the rest of the run.
@@ -61,26 +42,12 @@ static void OpenNextGameFiles() {
 }
 
 static void TakeSnapshot() {
-  save_book_selection_width = book_selection_width;
-  save_kibitz = kibitz;
-  save_channel = channel;
-  save_resign = resign;
-  save_resign_count = resign_count;
-  save_draw_count = draw_count;
-  save_learning = learning;
-  save_accept_draws = accept_draws;
+  for (int i = 0; i < GAME_SETTINGS; i++) saved_settings[i] = *game_settings[i];
   snapshot_taken = 1;
 }
 
 static void RestoreSnapshot() {
-  book_selection_width = save_book_selection_width;
-  kibitz = save_kibitz;
-  channel = save_channel;
-  resign = save_resign;
-  resign_count = save_resign_count;
-  draw_count = save_draw_count;
-  learning = save_learning;
-  accept_draws = save_accept_draws;
+  for (int i = 0; i < GAME_SETTINGS; i++) *game_settings[i] = saved_settings[i];
 }
 
 void NewGame(int save) {

@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "interface/console.h"
 #include "interface/display.h"
+#include "interface/history.h"
 #include "search/ponder.h"
 #include "search/search.h"
 
@@ -45,13 +46,7 @@ static void StepBack(TREE *tree, int n) {
 static void PlayMove(TREE *tree, int move) {
   char text[16];
   snprintf(text, sizeof(text), "%s", OutputMove(tree, move, 0, wtm));
-  int index = 2 * move_number - wtm - 1;
-  if (history_file && index >= 0) {
-    fseek(history_file, 10L * index, SEEK_SET);
-    fprintf(history_file, "%9.9s\n", text);
-    fflush(history_file);
-    history_length = index + 1;
-  }
+  HistoryWrite(2 * move_number - wtm - 1, text);
   Print(DISPLAY_GENERAL, "%s(%d): ", Side(wtm), move_number);
   Print(DISPLAY_GENERAL, "%s\n", text);
   if (speech) Speak(text);

@@ -196,12 +196,12 @@ void ClearHashTableScores() {
 }
 
 void InitializeHashTables() {
-  clear_hash_scores_hook = ClearHashTableScores;
   transposition_id = 0;
   if (trans_ref) EmptyAll();
   ClearPawnHashTable();
 }
 
+// Once a table exists, PreEvaluate clears its scores through the hook.
 int AllocateHashTable() {
   clear_hash_scores_hook = ClearHashTableScores;
   int log_size = 0;

@@ -64,13 +64,14 @@ inline bool InCheck(const TREE *tree, int side) {
   return Attacked(tree, tree->pos.kingsq[side], !side);
 }
 
-// Searches one move of the check-aware quiescence ply; false when it was illegal.
-inline bool SearchQuiet(TREE *tree, int move, int alpha, int beta, int wtm, int ply, int *value) {
+// Searches one move of the check-aware quiescence ply; an illegal move leaves
+// value alone.
+inline void SearchQuiet(TREE *tree, int move, int alpha, int beta, int wtm, int ply, int *value) {
   tree->curmv[ply] = move;
   MakeMove(tree, ply, move, wtm);
   if (InCheck(tree, wtm)) {
     UnmakeMove(tree, ply, move, wtm);
-    return false;
+    return;
   }
   if (InCheck(tree, !wtm)) {
     tree->qsearch_check_extensions_done++;
@@ -79,13 +80,51 @@ inline bool SearchQuiet(TREE *tree, int move, int alpha, int beta, int wtm, int 
     *value = -Quiesce(tree, -beta, -alpha, !wtm, ply + 1);
   }
   UnmakeMove(tree, ply, move, wtm);
-  return true;
 }
 
 inline int RepetitionValue(TREE *tree, int beta, int wtm, int ply) {
   int value = draw_score[wtm];
   if (value < beta) ClosePV(tree, ply, 0);
   return value;
+}
+
+// The window after one searched move. True when the node is done, with its
+// result in *result: the value that fails high, or 0 when the search must
+// unwind. Otherwise a better value raises alpha.
+inline bool NodeDone(const TREE *tree, int value, int *alpha, int beta, int *result) {
+  if (value > *alpha) {
+    if (value >= beta) {
+      *result = value;
+      return true;
+    }
+    *alpha = value;
+  }
+  if (tree->stop || abort_search) {
+    *result = 0;
+    return true;
+  }
+  return false;
+}
+
+// Searches the moves [first, end) in order through search_move(move, alpha,
+// &value), which leaves value alone for a move it skips. True when the node
+// is done (see NodeDone).
+template <typename SEARCH_MOVE>
+bool SearchMoves(const TREE *tree, const int *first, const int *end, int *alpha, int beta,
+                 int *result, SEARCH_MOVE search_move) {
+  for (const int *m = first; m < end; m++) {
+    int value = -SCORE_INFINITE;
+    search_move(*m, *alpha, &value);
+    if (NodeDone(tree, value, alpha, beta, result)) return true;
+  }
+  return false;
+}
+
+// The node's score once every move was searched: a raised alpha backs up the
+// variation.
+inline int AllSearched(TREE *tree, int alpha, int o_alpha, int ply) {
+  if (alpha != o_alpha) BackUpPV(tree, ply);
+  return alpha;
 }
 
 }  // namespace
@@ -102,23 +141,20 @@ int Quiesce(TREE *tree, int alpha, int beta, int wtm, int ply) {
   int kept = GoodCaptures(tree, ply, wtm);
   if (kept == KING_CAPTURED) return beta;
   if (kept == 0) {
-    if (alpha != o_alpha) BackUpPV(tree, ply);
+    AllSearched(tree, alpha, o_alpha, ply);
     return stand_pat;
   }
-  for (int i = 0; i < kept; i++) {
-    int move = tree->last[ply - 1][i];
+  auto search_capture = [&](int move, int window_alpha, int *value) {
     tree->curmv[ply] = move;
     MakeMove(tree, ply, move, wtm);
-    int value = -Quiesce(tree, -beta, -alpha, !wtm, ply + 1);
+    *value = -Quiesce(tree, -beta, -window_alpha, !wtm, ply + 1);
     UnmakeMove(tree, ply, move, wtm);
-    if (value > alpha) {
-      if (value >= beta) return value;
-      alpha = value;
-    }
-    if (tree->stop || abort_search) return 0;
-  }
-  if (alpha != o_alpha) BackUpPV(tree, ply);
-  return alpha;
+  };
+  const int *captures = tree->last[ply - 1];
+  int result;
+  if (SearchMoves(tree, captures, captures + kept, &alpha, beta, &result, search_capture))
+    return result;
+  return AllSearched(tree, alpha, o_alpha, ply);
 }
 
 int QuiesceChecks(TREE *tree, int alpha, int beta, int wtm, int ply) {
@@ -127,33 +163,26 @@ int QuiesceChecks(TREE *tree, int alpha, int beta, int wtm, int ply) {
   if (RepetitionCheck(tree, ply, wtm)) return RepetitionValue(tree, beta, wtm, ply);
   if (tree->thread_id == 0) next_time_check--;
   tree->last[ply] = tree->last[ply - 1];
-  int o_alpha = alpha, value;
+  int o_alpha = alpha, result;
   int stand_pat = StandPat(tree, &alpha, beta, wtm, ply);
   if (stand_pat >= beta) return stand_pat;
   int kept = GoodCaptures(tree, ply, wtm);
   if (kept == KING_CAPTURED) return beta;
-  for (int i = 0; i < kept; i++) {
-    if (SearchQuiet(tree, tree->last[ply - 1][i], alpha, beta, wtm, ply, &value) && value > alpha) {
-      if (value >= beta) return value;
-      alpha = value;
-    }
-    if (tree->stop || abort_search) return 0;
-  }
-  // The captures are done: the checks take the ply's list.
+  auto search_capture = [&](int move, int window_alpha, int *value) {
+    SearchQuiet(tree, move, window_alpha, beta, wtm, ply, value);
+  };
   int *first = tree->last[ply - 1];
+  if (SearchMoves(tree, first, first + kept, &alpha, beta, &result, search_capture)) return result;
+  // The captures are done: the checks take the ply's list. A check that loses
+  // material is skipped.
   tree->last[ply] = GenerateChecks(tree, ply, wtm, first);
-  for (int *m = first; m < tree->last[ply]; m++) {
-    int move = *m;
+  auto search_check = [&](int move, int window_alpha, int *value) {
     tree->curmv[ply] = move;
-    if (Swap(tree, From(move), To(move), wtm) < 0) continue;
-    if (SearchQuiet(tree, move, alpha, beta, wtm, ply, &value) && value > alpha) {
-      if (value >= beta) return value;
-      alpha = value;
-    }
-    if (tree->stop || abort_search) return 0;
-  }
-  if (alpha != o_alpha) BackUpPV(tree, ply);
-  return alpha;
+    if (Swap(tree, From(move), To(move), wtm) >= 0)
+      SearchQuiet(tree, move, window_alpha, beta, wtm, ply, value);
+  };
+  if (SearchMoves(tree, first, tree->last[ply], &alpha, beta, &result, search_check)) return result;
+  return AllSearched(tree, alpha, o_alpha, ply);
 }
 
 int QuiesceEvasions(TREE *tree, int alpha, int beta, int wtm, int ply) {
@@ -168,21 +197,14 @@ int QuiesceEvasions(TREE *tree, int alpha, int beta, int wtm, int ply) {
     int phase = NextEvasion(tree, ply, wtm);
     tree->phase[ply] = (signed char)phase;
     if (!phase) break;
-    int move = tree->curmv[ply];
+    int move = tree->curmv[ply], result;
     MakeMove(tree, ply, move, wtm);
     int value = -Quiesce(tree, -beta, -alpha, !wtm, ply + 1);
     UnmakeMove(tree, ply, move, wtm);
-    if (value > alpha) {
-      if (value >= beta) return value;
-      alpha = value;
-    }
+    if (NodeDone(tree, value, &alpha, beta, &result)) return result;
     moves_searched++;
-    if (tree->stop || abort_search) return 0;
   }
-  if (moves_searched) {
-    if (alpha != o_alpha) BackUpPV(tree, ply);
-    return alpha;
-  }
+  if (moves_searched) return AllSearched(tree, alpha, o_alpha, ply);
   int value = InCheck(tree, wtm) ? ply - MATE : draw_score[wtm];
   if (alpha <= value && value < beta) ClosePV(tree, ply, 0);
   return value;

@@ -13,11 +13,7 @@
 
 inline TREE *BoardTree() {
   static TREE *tree = [] {
-    InitializeMagic();
-    InitializeMasks();
-    InitializeAttackBoards();
-    InitializePawnMasks();
-    InitializeRandomHash();
+    InitializeBoardTables();
     TREE *t = new TREE();
     block[0] = t;
     InitializeChessBoard(t);

@@ -174,6 +174,34 @@ TEST(MakeMove, EnpassantTargetOnlyWithAnEnemyPawnBeside) {
   EXPECT_EQ(PositionErrors(tree, 1, 1), 0);
 }
 
+// The fifty-move counter starts again on every capture and pawn move, and
+// counts every other move, castling included.
+TEST(MakeMove, FiftyMoveCounterRestartsOnCapturesAndPawnMoves) {
+  struct {
+    const char *fen, *move;
+    int expected;  // the counter after the move, from 40 before it
+  } cases[] = {
+      {"4k3/8/8/8/8/2N5/8/4K3 w - - 0 1", "Nb5", 41},
+      {"4k3/8/3p4/8/4N3/8/8/4K3 w - - 0 1", "Nxd6", 0},
+      {"4k3/8/3r4/8/8/8/8/3RK3 w - - 0 1", "Rxd6", 0},
+      {"4k3/8/8/8/8/8/3n4/4K3 w - - 0 1", "Kxd2", 0},
+      {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e4", 0},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6", 0},
+      {"2r1k3/1P6/8/8/8/8/8/4K3 w - - 0 1", "bxc8=Q", 0},
+      {"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "O-O-O", 41},
+  };
+  TREE *tree = BoardTree();
+  for (const auto &c : cases) {
+    ASSERT_EQ(SetFen(c.fen), "") << c.fen;
+    int move = Move(c.move);
+    ASSERT_NE(move, 0) << c.fen << " " << c.move;
+    tree->position[1].rule_50_moves = 40;
+    MakeMove(tree, 1, move, white);
+    EXPECT_EQ(tree->position[2].rule_50_moves, c.expected) << c.fen << " " << c.move;
+    UnmakeMove(tree, 1, move, white);
+  }
+}
+
 TEST(MakeMove, CastlingRightsAndKeys) {
   TREE *tree = BoardTree();
   ASSERT_EQ(SetFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"), "");

@@ -43,9 +43,7 @@ struct TablePosition {
 
 inline void InitializeAttacks() {
   static const bool done = [] {
-    InitializeMagic();
-    InitializeMasks();
-    InitializeAttackBoards();
+    InitializeBoardTables();
     return true;
   }();
   (void)done;
@@ -84,32 +82,43 @@ inline Probe ProbeOf(const Material &m, const TablePosition &p) {
   return probe;
 }
 
+// Calls take(target) for each en passant capture the side to move has: a pawn
+// of the other side on its fourth rank, the two squares behind it empty, a
+// pawn of the side to move beside it.
+template <typename Take>
+void ForEachEnPassant(const Material &m, const TablePosition &p, bool whiteToMove, uint64_t used,
+                      Take take) {
+  for (int i = 2; i < m.count; i++) {
+    if (m.kind[i] != 1 || m.white[i] == whiteToMove) continue;
+    const squaret s = p.sq[i];
+    if ((s >> 3) != (whiteToMove ? 4u : 3u)) continue;
+    const squaret ep = whiteToMove ? s + 8 : s - 8, origin = whiteToMove ? s + 16 : s - 16;
+    if (used & ((uint64_t{1} << ep) | (uint64_t{1} << origin))) continue;
+    bool capturer = false;
+    for (int j = 2; j < m.count; j++)
+      if (m.kind[j] == 1 && m.white[j] == whiteToMove && (p.sq[j] >> 3) == (s >> 3) &&
+          (p.sq[j] + 1 == s || p.sq[j] == s + 1))
+        capturer = true;
+    if (capturer) take(ep);
+  }
+}
+
 // Calls visit(position) for every legal position of the material with the given
 // side to move, the kings on the given squares (or anywhere when king < 0), and
 // once more for each en passant capture the side to move has.
+// Men other than the kings stand only on the squares of allowed.
 template <typename Visit>
 void ForEachLegalPosition(const Material &m, bool whiteToMove, int whiteKing, int blackKing,
-                          Visit visit) {
+                          Visit visit, uint64_t allowed = ~uint64_t{0}) {
   InitializeAttacks();
   TablePosition p;
   uint64_t used = 0;
   auto enPassants = [&] {
-    for (int i = 2; i < m.count; i++) {
-      if (m.kind[i] != 1 || m.white[i] == whiteToMove) continue;
-      const squaret s = p.sq[i];
-      if ((s >> 3) != (whiteToMove ? 4u : 3u)) continue;
-      const squaret ep = whiteToMove ? s + 8 : s - 8, origin = whiteToMove ? s + 16 : s - 16;
-      if (used & ((uint64_t{1} << ep) | (uint64_t{1} << origin))) continue;
-      bool capturer = false;
-      for (int j = 2; j < m.count; j++)
-        if (m.kind[j] == 1 && m.white[j] == whiteToMove && (p.sq[j] >> 3) == (s >> 3) &&
-            (p.sq[j] + 1 == s || p.sq[j] == s + 1))
-          capturer = true;
-      if (!capturer) continue;
+    ForEachEnPassant(m, p, whiteToMove, used, [&](squaret ep) {
       p.ep = ep;
       visit(p);
       p.ep = XX;
-    }
+    });
   };
   auto place = [&](auto &self, int i) -> void {
     if (i == m.count) {
@@ -124,6 +133,7 @@ void ForEachLegalPosition(const Material &m, bool whiteToMove, int whiteKing, in
     if (i > 2 && m.Alike(i, i - 1)) first = std::max(first, p.sq[i - 1] + 1);
     for (squaret s = first; s <= last; s++) {
       if (used & (uint64_t{1} << s)) continue;
+      if (i >= 2 && !(allowed & (uint64_t{1} << s))) continue;
       p.sq[i] = s;
       used |= uint64_t{1} << s;
       self(self, i + 1);
@@ -160,4 +170,28 @@ inline bool HasPawns(const Material &m) {
   for (int i = 2; i < m.count; i++)
     if (m.kind[i] == 1) return true;
   return false;
+}
+
+// A random legal position of the material with the given side to move (the
+// kings anywhere), with an en passant square when one is open and chance says so.
+template <typename Random>
+TablePosition RandomLegalPosition(const Material &m, bool whiteToMove, Random &random) {
+  InitializeAttacks();
+  for (;;) {
+    TablePosition p;
+    uint64_t used = 0;
+    for (int i = 0; i < m.count; i++) {
+      const bool pawn = m.kind[i] == 1;
+      squaret s;
+      do s = pawn ? 8 + random() % 48 : random() % 64;
+      while (used & (uint64_t{1} << s));
+      p.sq[i] = s;
+      used |= uint64_t{1} << s;
+    }
+    if (OtherKingAttacked(m, p.sq, whiteToMove)) continue;
+    std::vector<squaret> targets;
+    ForEachEnPassant(m, p, whiteToMove, used, [&](squaret ep) { targets.push_back(ep); });
+    if (!targets.empty() && random() % 2) p.ep = targets[random() % targets.size()];
+    return p;
+  }
 }

@@ -2,31 +2,21 @@
 // table, "evtest" finds no asymmetry in the symmetry file, "flip" and "flop".
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/program.h"
+
 namespace {
 
-// Runs the program in a scratch directory (holding a copy of the file copy,
-// if any) with input on standard input.
+// What the program writes on the given input, run in a scratch directory
+// that holds a copy of the file copy, if any.
 std::string RunVarkel(const std::string &input, const std::string &copy = "") {
-  char dir[] = "/tmp/varkel_eval_XXXXXX";
-  if (!mkdtemp(dir)) return "";
-  std::string command = std::string("cd ") + dir + " && ";
-  if (!copy.empty()) command += "cp " + copy + " . && ";
-  command += "printf '" + input + "' | " + VARKEL_BINARY + " 2>&1";
-  std::string output;
-  if (FILE *p = popen(command.c_str(), "r")) {
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof(chunk), p)) > 0) output.append(chunk, n);
-    pclose(p);
-  }
-  std::string cleanup = std::string("rm -rf ") + dir;
-  if (system(cleanup.c_str()) != 0) ADD_FAILURE() << "could not remove " << dir;
-  return output;
+  TempDir dir;
+  if (!copy.empty())
+    std::filesystem::copy_file(copy, dir.File(std::filesystem::path(copy).filename()));
+  return RunProgram(dir.path(), input).out;
 }
 
 std::vector<std::string> Lines(const std::string &text) {
@@ -39,7 +29,7 @@ std::vector<std::string> Lines(const std::string &text) {
 }
 
 TEST(Commands, ScoreShowsTheTermTableOfTheStartPosition) {
-  std::string out = RunVarkel("score\\nquit\\n");
+  std::string out = RunVarkel("score\nquit\n");
   auto lines = Lines(out);
   size_t first = 0;
   while (first < lines.size() &&
@@ -69,17 +59,17 @@ TEST(Commands, ScoreShowsTheTermTableOfTheStartPosition) {
 TEST(Commands, EvtestFindsNoAsymmetry) {
   // A slash splits a command word, so the file is named from the working directory.
   std::string file = std::string(VARKEL_TEST_DATA) + "/evtest_symmetry.epd";
-  std::string out = RunVarkel("evtest evtest_symmetry.epd\\nquit\\n", file);
+  std::string out = RunVarkel("evtest evtest_symmetry.epd\nquit\n", file);
   EXPECT_EQ(out.find("does not exist"), std::string::npos) << out;
   EXPECT_EQ(out.find("FEN ="), std::string::npos) << out;
   EXPECT_EQ(out.find("score="), std::string::npos) << out;
-  out = RunVarkel("evtest nosuchfile.epd\\nevtest\\nquit\\n");
+  out = RunVarkel("evtest nosuchfile.epd\nevtest\nquit\n");
   EXPECT_NE(out.find("file nosuchfile.epd does not exist."), std::string::npos) << out;
   EXPECT_NE(out.find("usage:  evtest <filename>"), std::string::npos) << out;
 }
 
 TEST(Commands, FlipTwiceAndFlopTwiceRestoreTheScore) {
-  std::string out = RunVarkel("flop\\nflip\\nscore\\nflip\\nflop\\nscore\\nquit\\n");
+  std::string out = RunVarkel("flop\nflip\nscore\nflip\nflop\nscore\nquit\n");
   size_t a = out.find("total..........");
   ASSERT_NE(a, std::string::npos) << out;
   size_t b = out.find("total..........", a + 1);

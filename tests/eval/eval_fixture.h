@@ -15,11 +15,7 @@ inline void InitializeEvalTables() {
   static bool done = false;
   if (done) return;
   done = true;
-  InitializeMagic();
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   InitializeKingSafety();
   AllocatePawnHashTable(1 << 12);
 }

@@ -12,17 +12,17 @@
 #include <regex>
 #include <string>
 
+#include "support/program.h"
+
 namespace {
 
 class Terminal {
  public:
   Terminal() {
-    char dir_template[] = "/tmp/varkel-console-XXXXXX";
-    dir_ = mkdtemp(dir_template);
     pid_ = forkpty(&fd_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
-      if (chdir(dir_.c_str())) _exit(127);
-      setenv("HOME", dir_.c_str(), 1);
+      if (chdir(dir_.path().c_str())) _exit(127);
+      setenv("HOME", dir_.path().c_str(), 1);
       execl(VARKEL_BINARY, VARKEL_BINARY, static_cast<char *>(nullptr));
       _exit(127);
     }
@@ -33,9 +33,6 @@ class Terminal {
       waitpid(pid_, nullptr, 0);
     }
     close(fd_);
-    std::string rm = "rm -rf '" + dir_ + "'";
-    if (system(rm.c_str())) {
-    }
   }
   void Type(const std::string &line) {
     std::string text = line + "\r";
@@ -81,7 +78,8 @@ class Terminal {
   const std::string &Screen() const { return screen_; }
 
  private:
-  std::string dir_, screen_, rest_;
+  TempDir dir_;
+  std::string screen_, rest_;
   size_t seen_ = 0;
   pid_t pid_ = -1;
   int fd_ = -1;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "interface/newgame.h"
 #include "interface/option.h"
 #include "search/ponder.h"
+#include "support/engine_started.h"
 
 extern char *SP_list[128], *SP_personality_filename[128];
 
@@ -27,28 +27,11 @@ namespace {
 class Engine : public ::testing::Environment {
  public:
   void SetUp() override {
-    char dir_template[] = "/tmp/varkel-game-XXXXXX";
-    dir = mkdtemp(dir_template);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    setenv("HOME", dir.c_str(), 1);
-    char name[] = "varkel";
-    char *argv[] = {name, nullptr};
-    StartUp(1, argv);
-    // Start-up reaps every child; the other tests of this program wait for
-    // their own engines.
-    signal(SIGCHLD, SIG_DFL);
+    StartEngineOnce();
     NewGame(1);
   }
-  void TearDown() override {
-    if (chdir("/") == 0) {
-      std::string rm = "rm -rf '" + dir + "'";
-      if (system(rm.c_str())) {
-      }
-    }
-  }
-  std::string dir;
 };
-Engine *engine = static_cast<Engine *>(::testing::AddGlobalTestEnvironment(new Engine));
+::testing::Environment *const engine = ::testing::AddGlobalTestEnvironment(new Engine);
 
 int Line(const char *line) {
   snprintf(buffer, BUFFER_SIZE, "%s", line);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "interface/run_program.h"
+#include "support/program.h"
 
 namespace {
 

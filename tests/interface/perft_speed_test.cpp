@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/run_program.h"
+#include "support/program.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(PerftSpeed, FastLeafCountMatchesPublishedCounts) {
       input += r.fen + "\nperft " + std::to_string(r.depth) + "\n";
     input += "quit\n";
     TempDir dir;
-    RUN_RESULT run = RunProgram(dir.path(), input, {}, {}, 600);
+    RUN_RESULT run = RunProgram(dir.path(), input, {}, 600);
     ASSERT_EQ(run.status, 0) << run.out;
     size_t at = 0;
     for (const PERFT_RECORD &r : records) {

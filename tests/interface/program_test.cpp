@@ -1,12 +1,12 @@
 // The program as a whole: start-up from arguments, environment and rc file,
 // log numbering, input handling and the perft counter.
+#include "support/program.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include "interface/run_program.h"
 
 namespace {
 
@@ -37,20 +37,26 @@ TEST(Program, PerftCountsAndDepthLimits) {
   EXPECT_NE(r.out.find("usage:  perftest <depth>"), std::string::npos);
 }
 
+// In force mode the engine makes each move typed for the side to move and
+// thinks on none: a move of the other side is refused.
 TEST(Program, MovesTypedAreMadeForTheSideToMove) {
   TempDir dir;
-  RUN_RESULT r = RunProgram(dir.path(), "e4\ne5\nperft 1\nxyzzy\nquit\n");
-  EXPECT_NE(r.out.find("Black(1): "), std::string::npos);
-  EXPECT_NE(r.out.find("White(2): "), std::string::npos);
+  RUN_RESULT r = RunProgram(dir.path(), "xboard\nforce\ne4\nNf3\ne5\nperft 1\nxyzzy\nquit\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Illegal move: Nf3\n"), std::string::npos) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "Illegal move"), 2) << r.out;
+  // 29 replies after 1. e4 e5: both moves were made.
   EXPECT_NE(r.out.find("total moves=29  time="), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Illegal move: xyzzy"), std::string::npos);
+  EXPECT_EQ(r.out.find("\nmove "), std::string::npos) << r.out;
 }
 
 // Arguments containing "path" or "log" run before initialisation, all others
 // but "c" after it; an argument no command takes is named.
 TEST(Program, CommandLineArguments) {
   TempDir dir;
-  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {"perft 2", "c", "nonsense", "cx"});
+  RUN_RESULT r =
+      RunProgram(dir.path(), "quit\n", {.arguments = {"perft 2", "c", "nonsense", "cx"}});
   EXPECT_EQ(r.status, 0);
   size_t perft = r.out.find("total moves=400");
   size_t banner = r.out.find("\nVarkel v");
@@ -63,14 +69,14 @@ TEST(Program, CommandLineArguments) {
 
 TEST(Program, XboardEnvironmentSendsFeatureDoneFirst) {
   TempDir dir;
-  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {}, {"VARKEL_XBOARD=1"});
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {.env = {"VARKEL_XBOARD=1"}});
   EXPECT_EQ(r.out.rfind("feature done=0\n", 0), 0u) << r.out;
 }
 
 TEST(Program, LogPathFromEnvironment) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("logs"));
-  RunProgram(dir.path(), "quit\n", {}, {"VARKEL_LOG_PATH=logs"});
+  RunProgram(dir.path(), "quit\n", {.env = {"VARKEL_LOG_PATH=logs"}});
   EXPECT_TRUE(dir.Exists("logs/log.001"));
   EXPECT_TRUE(dir.Exists("logs/game.001"));
   EXPECT_FALSE(dir.Exists("log.001"));
@@ -78,7 +84,7 @@ TEST(Program, LogPathFromEnvironment) {
 
 TEST(Program, GameHistoryThatCannotBeCreatedIsFatal) {
   TempDir dir;
-  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {}, {"VARKEL_LOG_PATH=missing/dir"});
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {.env = {"VARKEL_LOG_PATH=missing/dir"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("ERROR, unable to open game history file, exiting"), std::string::npos);
 }
@@ -108,7 +114,8 @@ TEST(Program, RcFileInHomeWithoutPasswordEntry) {
   // A copy of the program that the other user can reach.
   std::string binary = dir.File("varkel");
   std::filesystem::copy_file(VARKEL_BINARY, binary);
-  RUN_RESULT r = RunProgram(dir.path(), "quit\n", {}, {"HOME=" + home.path()}, 60, 54321, binary);
+  RUN_RESULT r = RunProgram(dir.path(), "quit\n",
+                            {.env = {"HOME=" + home.path()}, .uid = 54321, .binary = binary});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("total moves=400  time="), std::string::npos) << r.out;
 }
@@ -156,18 +163,19 @@ TEST(Program, LogNumbering) {
 // first one's short log while the first is still running.
 TEST(Program, RunningEngineKeepsItsLog) {
   TempDir dir;
-  std::string first =
-      "cd '" + dir.path() + "' && (sleep 1; echo quit) | '" VARKEL_BINARY "' >/dev/null 2>&1 &";
-  ASSERT_EQ(system(first.c_str()), 0);
-  for (int i = 0; i < 200 && !(dir.Exists("log.001") && !dir.Read("log.001").empty()); i++)
-    usleep(10000);
+  EngineProcess first({}, dir.path());
+  first.Send("ping 1");
+  ASSERT_NE(first.ExpectContaining("pong 1"), EngineProcess::kTimeout) << first.Transcript();
   ASSERT_TRUE(dir.Exists("log.001"));
   RunProgram(dir.path(), "quit\n");
   EXPECT_TRUE(dir.Exists("log.002")) << "the second engine took another number";
   EXPECT_TRUE(dir.Exists("game.002"));
-  // The first engine logs the line it ends on.
-  for (int i = 0; i < 300 && dir.Read("log.001").find("quit") == std::string::npos; i++)
-    usleep(10000);
+  // The first engine still writes its own log, to the line it ends on.
+  first.Send("quit");
+  EXPECT_EQ(first.Wait(), 0);
+  const std::string log = dir.Read("log.001");
+  EXPECT_NE(log.find("Varkel v"), std::string::npos) << log;
+  EXPECT_NE(log.find("quit"), std::string::npos) << log;
 }
 
 // Book version word: the last 4 bytes, major << 16 | minor, little endian.

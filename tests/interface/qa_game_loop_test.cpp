@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "protocol_driver.h"
-#include "run_program.h"
+#include "support/program.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ TEST(GameLoopNoMove, OnlyAPositionWithoutMovesEndsTheGame) {
   };
   for (const CASE &c : cases) {
     TempDir dir;
-    RUN_RESULT r = RunProgram(dir.path(), c.input, {}, {}, 20);
+    RUN_RESULT r = RunProgram(dir.path(), c.input, {}, 20);
     EXPECT_EQ(r.status, 0) << c.input;
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.input << r.out;
     EXPECT_EQ(r.out.find(c.absent), std::string::npos) << c.input << r.out;
@@ -32,8 +31,8 @@ TEST(GameLoopNoMove, OnlyAPositionWithoutMovesEndsTheGame) {
 
 // The ICS greeting reaches the server at once, before any input arrives.
 TEST(GameLoopStart, IcsGreetingIsSentWithoutWaitingForInput) {
-  EngineProcess engine({"ics"});
-  EXPECT_NE(engine.ExpectContaining("*whisper Hello from Varkel v", 10), "<timeout>")
+  EngineProcess engine({.arguments = {"ics"}});
+  EXPECT_NE(engine.ExpectContaining("*whisper Hello from Varkel v", 10), EngineProcess::kTimeout)
       << engine.Transcript();
   EXPECT_EQ(engine.CloseAndWait(10), 0) << engine.Transcript();
 }

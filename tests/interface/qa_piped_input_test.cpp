@@ -3,26 +3,19 @@
 // thinks on its own move the queued lines wait for the main loop, and only
 // the end of the script stops the think.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
 
-#include "protocol_driver.h"
-#include "run_program.h"
+#include "support/program.h"
 
 namespace {
 
-const char *const kNoLine = "<timeout>";
+const char *const kNoLine = EngineProcess::kTimeout;
 
-// Runs the program with standard input from a regular file; its exit status,
-// or -1 when it had to be killed after seconds.
-int RunFromFile(const TempDir &dir, const std::string &script, int seconds) {
+// Runs the program with standard input from a regular file, killed after seconds.
+RUN_RESULT RunFromFile(const TempDir &dir, const std::string &script, int seconds) {
   dir.Write("in.txt", script);
-  std::string command = "cd '" + dir.path() + "' && HOME='" + dir.path() + "' timeout -s KILL " +
-                        std::to_string(seconds) + " '" VARKEL_BINARY "' < in.txt > out.txt 2>&1";
-  int status = system(command.c_str());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) >= 124) return -1;
-  return WEXITSTATUS(status);
+  return RunProgram(dir.path(), "", {.input_file = dir.File("in.txt")}, seconds);
 }
 
 TEST(PipedInput, ScriptFromAFileEndsPromptlyInEveryState) {
@@ -39,9 +32,9 @@ TEST(PipedInput, ScriptFromAFileEndsPromptlyInEveryState) {
   };
   for (const CASE &c : cases) {
     TempDir dir;
-    EXPECT_EQ(RunFromFile(dir, c.script, 15), 0) << c.state;
-    EXPECT_NE(dir.Read("out.txt").find(c.expected), std::string::npos) << c.state << "\n"
-                                                                       << dir.Read("out.txt");
+    RUN_RESULT r = RunFromFile(dir, c.script, 15);
+    EXPECT_EQ(r.status, 0) << c.state;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.state << "\n" << r.out;
   }
 }
 
@@ -49,8 +42,9 @@ TEST(PipedInput, ScriptFromAFileEndsPromptlyInEveryState) {
 // loop: the moves after the first are all played, none refused.
 TEST(PipedInput, ScriptLinesSentDuringAThinkAreKept) {
   TempDir dir;
-  EXPECT_EQ(RunFromFile(dir, "ponder off\nst 0.3\ne4\nd4\nperft 1\nquit\n", 15), 0);
-  std::string out = dir.Read("out.txt");
+  RUN_RESULT r = RunFromFile(dir, "ponder off\nst 0.3\ne4\nd4\nperft 1\nquit\n", 15);
+  EXPECT_EQ(r.status, 0);
+  const std::string &out = r.out;
   EXPECT_NE(out.find("Black(2): "), std::string::npos) << out;
   EXPECT_NE(out.find("total moves="), std::string::npos) << out;
   EXPECT_EQ(out.find("command not legal now"), std::string::npos) << out;

@@ -6,14 +6,14 @@
 
 #include <chrono>
 
-#include "protocol_driver.h"
+#include "support/program.h"
 
 namespace {
 
-const char *kTimeout = "<timeout>";
+const char *kTimeout = EngineProcess::kTimeout;
 
 struct ThreadedEngine : EngineProcess {
-  ThreadedEngine() : EngineProcess({"xboard"}) {
+  ThreadedEngine() : EngineProcess(PROGRAM_SETUP{{"xboard"}}) {
     Send("protover 2");
     EXPECT_EQ(Expect("feature done=1"), "feature done=1") << Transcript();
     Send("hard");  // helpers then survive between searches

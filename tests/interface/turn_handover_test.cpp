@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "interface/run_program.h"
+#include "support/program.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(TurnHandover, SideInCheckCannotPass) {
   TempDir dir;
   RUN_RESULT r = RunProgram(
       dir.path(), "ponder off\nsetboard 6Qk/8/6K1/8/8/8/8/8 b - - 0 1\nwhite\nsd 3\ngo\nquit\n", {},
-      {}, 30);
+      30);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("ERROR side to move is in check, it cannot pass"), std::string::npos)
       << r.out;

@@ -9,17 +9,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
-namespace {
+#include "support/program.h"
 
-std::string ReadFile(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+namespace {
 
 bool Executable(const char *path) { return access(path, X_OK) == 0; }
 

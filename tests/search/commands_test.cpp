@@ -1,24 +1,16 @@
 // The search-limit commands and "go"/"move", run through the program itself.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "support/program.h"
 
 namespace {
 
-// Runs the program in a scratch directory with the given input lines.
-std::string RunProgram(const std::string &input) {
-  std::string dir = ::testing::TempDir() + "search_commands";
-  std::string command =
-      "mkdir -p " + dir + " && cd " + dir + " && printf '" + input + "' | " VARKEL_BINARY " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
-  std::string out;
-  if (!pipe) return out;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof(chunk), pipe)) > 0) out.append(chunk, n);
-  pclose(pipe);
-  return out;
+// What the program writes on the given input, run in a scratch directory.
+std::string Output(const std::string &input) {
+  TempDir dir;
+  return RunProgram(dir.path(), input).out;
 }
 
 TEST(SearchCommands, SetTheLimitsAndSayWhatTheySet) {
@@ -31,19 +23,19 @@ TEST(SearchCommands, SetTheLimitsAndSayWhatTheySet) {
       {"sn", "usage:  sn <nodes>"},
   };
   for (auto c : cases) {
-    std::string out = RunProgram(std::string(c.line) + "\\nquit\\n");
+    std::string out = Output(std::string(c.line) + "\nquit\n");
     EXPECT_NE(out.find(c.expected), std::string::npos) << c.line << "\n" << out;
   }
 }
 
 TEST(SearchCommands, StIsOnlyTheWholeWord) {
-  std::string out = RunProgram("sta 3\\nquit\\n");
+  std::string out = Output("sta 3\nquit\n");
   EXPECT_EQ(out.find("search time set"), std::string::npos) << out;
 }
 
 TEST(SearchCommands, GoAndMoveMakeTheEnginePlayTheSideToMove) {
   for (const char *command : {"go", "move"}) {
-    std::string out = RunProgram(std::string("sd 4\\n") + command + "\\nquit\\n");
+    std::string out = Output(std::string("sd 4\n") + command + "\nquit\n");
     // After White's move the prompt asks for Black's.
     EXPECT_NE(out.find("Black(1): "), std::string::npos) << command << "\n" << out;
   }

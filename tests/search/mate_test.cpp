@@ -1,10 +1,12 @@
 // Known forced mates: the exact mate score at the root and the mating move,
 // and the scores of draws by stalemate, repetition and the fifty-move rule.
 #include "search_fixture.h"
+#include "support/case_name.h"
 
 // Each mate checked with stockfish move by move: the first move given is the
 // only one that mates in the fewest moves.
 struct MateCase {
+  const char *name;
   const char *fen;
   int moves;          // mate in this many moves
   const char *first;  // the only move that mates that fast
@@ -24,13 +26,17 @@ TEST_P(MateTest, FindsTheMateWithItsExactScore) {
 INSTANTIATE_TEST_SUITE_P(
     KnownMates, MateTest,
     ::testing::Values(
-        MateCase{"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1, "d1d8"},
-        MateCase{"r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 2, "d5f6"},
-        MateCase{"5rk1/1p1q2bp/p2pN1p1/2pP2Bn/2P3P1/1P6/P4QKP/5R2 w - - 1 1", 2, "f2f8"},
-        MateCase{"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", 3, "f6a6"},
-        MateCase{"2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", 3, "b1g6"},
-        MateCase{"k7/8/8/1K6/8/8/8/1R6 w - - 0 1", 3, "b5b6"},
-        MateCase{"k7/8/8/3K4/8/8/8/1R6 w - - 0 1", 4, "d5c6"}));
+        MateCase{"BackRankMateInOne", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1, "d1d8"},
+        MateCase{"KnightMateInTwo",
+                 "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1", 2, "d5f6"},
+        MateCase{"QueenSacrificeMateInTwo",
+                 "5rk1/1p1q2bp/p2pN1p1/2pP2Bn/2P3P1/1P6/P4QKP/5R2 w - - 1 1", 2, "f2f8"},
+        MateCase{"RookLiftMateInThree", "r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", 3, "f6a6"},
+        MateCase{"BlackQueenMateInThree", "2r3k1/p4p2/3Rp2p/1p2P1pK/8/1P4P1/P3Q2P/1q6 b - - 0 1", 3,
+                 "b1g6"},
+        MateCase{"KingAndRookMateInThree", "k7/8/8/1K6/8/8/8/1R6 w - - 0 1", 3, "b5b6"},
+        MateCase{"KingAndRookMateInFour", "k7/8/8/3K4/8/8/8/1R6 w - - 0 1", 4, "d5c6"}),
+    CaseName());
 
 TEST_F(SearchTest, RootWithoutMovesScoresMateOrDraw) {
   Fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");  // stalemate

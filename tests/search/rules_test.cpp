@@ -2,6 +2,7 @@
 // of a move, the aspiration window's widening, the quiescence searches'
 // results without captures, and the first ordering of the root moves.
 #include "search_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtensionCase{"pawn passed", G2, G3, pawn, 0, PHASE_REMAINING, 5, 0, 0, 0},
         // Out of check nothing is reduced.
         ExtensionCase{"evasion", E1, F1, king, 0, PHASE_REMAINING, 5, 1, 0, 0}),
-    [](const ::testing::TestParamInfo<ExtensionCase> &info) {
-      std::string name = info.param.name;
-      for (char &ch : name)
-        if (!isalnum((unsigned char)ch)) ch = '_';
-      return name;
-    });
+    CaseName());
 
 TEST(AspirationWindow, FailBitsWidenTheBoundsStepByStep) {
   struct Case {
@@ -141,6 +137,7 @@ uint64_t NodesOfNullWindowSearch(TREE *tree, int depth, int do_null) {
 }
 
 struct NullCase {
+  const char *name;
   const char *fen;
   int depth;
   bool tried;
@@ -158,10 +155,11 @@ TEST_P(NullMoveTest, TriedOnlyWithEnoughPiecesOutOfCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, NullMoveTest,
-    ::testing::Values(NullCase{"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 5, false},  // pawns only
-                      NullCase{"4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1", 5, false},   // in check
-                      NullCase{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 6, true},      // a queen, 6 plies
-                      NullCase{"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 7, false},     // a queen, 7 plies
-                      NullCase{"4k3/8/8/8/8/8/8/R2QK3 w - - 0 1", 7, true}));   // queen and rook
+    ::testing::Values(NullCase{"PawnsOnly", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 5, false},
+                      NullCase{"InCheck", "4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1", 5, false},
+                      NullCase{"QueenAtSixPlies", "4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 6, true},
+                      NullCase{"QueenAtSevenPlies", "4k3/8/8/8/8/8/8/3QK3 w - - 0 1", 7, false},
+                      NullCase{"QueenAndRook", "4k3/8/8/8/8/8/8/R2QK3 w - - 0 1", 7, true}),
+    CaseName());
 
 }  // namespace

@@ -20,11 +20,7 @@ inline void InitializeSearchTables() {
   static bool done = false;
   if (done) return;
   done = true;
-  InitializeMagic();
-  InitializeMasks();
-  InitializeRandomHash();
-  InitializeAttackBoards();
-  InitializePawnMasks();
+  InitializeBoardTables();
   InitializeKingSafety();
   hash_table_size = 1 << 16;
   pawn_hash_table_size = 1 << 12;

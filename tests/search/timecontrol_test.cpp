@@ -117,6 +117,63 @@ TEST_F(TimeTest, ReachingTheControlAddsTheSecondaryTime) {
   EXPECT_EQ(tc_time_remaining_opponent, 0);  // never below zero
 }
 
+// Each clock loses the time its side used and gains the increment.
+TEST_F(TimeTest, EachSideIsCreditedWithTheIncrement) {
+  struct {
+    int player, used, increment, own, opponent;
+  } cases[] = {
+      {varkel, 1000, 300, 9300, 10000},   {opponent, 1000, 300, 10000, 9300},
+      {varkel, 20000, 300, 300, 10000},  // the clock stops at zero, then gains
+      {opponent, 20000, 300, 10000, 300}, {varkel, 1000, 0, 9000, 10000},
+  };
+  for (auto c : cases) {
+    SuddenDeath(10000, c.increment);
+    TimeAdjust(c.used, c.player);
+    EXPECT_EQ(tc_time_remaining, c.own) << c.player << " used " << c.used;
+    EXPECT_EQ(tc_time_remaining_opponent, c.opponent) << c.player << " used " << c.used;
+  }
+}
+
+// Past the target the search goes on while the score falls: the further it
+// falls, the longer, up to seven targets; a steady score stops at the target.
+TEST_F(TimeTest, FallingScoreGetsExtraTime) {
+  struct {
+    const char *name;
+    int value, last;
+    bool fail_low;
+    int used;  // in hundredths of the target
+    int stop;
+  } cases[] = {
+      {"before the target", 0, 0, false, 50, 0},
+      {"steady score", 0, 0, false, 150, 1},
+      {"score fell a little", -30, 0, false, 150, 0},
+      {"score fell a little, 2.5 targets used", -30, 0, false, 260, 1},
+      {"score fell a lot", -100, 0, false, 260, 0},
+      {"score fell a lot, 7 targets used", -100, 0, false, 710, 1},
+      {"first move failed low", 0, 0, true, 150, 0},
+      {"winning score fell a little", 400, 440, false, 150, 1},
+  };
+  Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  RootMoveList(white);
+  root_moves[1].status |= ROOT_TAKEN;
+  root_moves[2].status |= ROOT_TAKEN;
+  iteration_depth = 5;
+  root_alpha = -MATE;
+  tc_time_remaining = 1000000;
+  time_limit = 1000;
+  absolute_time_limit = 100000;
+  for (auto c : cases) {
+    root_value = c.value;
+    last_root_value = c.last;
+    if (c.fail_low)
+      root_moves[0].status |= ROOT_FAIL_LOW;
+    else
+      root_moves[0].status &= ~ROOT_FAIL_LOW;
+    start_time = ReadClock() - c.used * time_limit / 100;
+    EXPECT_EQ(TimeCheck(tree, 1), c.stop) << c.name;
+  }
+}
+
 TEST_F(TimeTest, CheckNeverStopsEarlyIterationsOrPondering) {
   Fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   RootMoveList(white);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +14,7 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "tools/engine_started.h"
+#include "support/engine_started.h"
 
 namespace {
 
@@ -84,7 +83,6 @@ TEST_F(BenchTest, SameTotalInAFreshProcess) {
   const std::string command =
       std::string(self) +
       " --gtest_also_run_disabled_tests --gtest_filter=BenchTest.DISABLED_ChildPrintsItsTotal 2>&1";
-  signal(SIGCHLD, SIG_DFL);  // the engine's own handler would reap the child
   FILE *child = popen(command.c_str(), "r");
   ASSERT_NE(child, nullptr);
   std::string out;

@@ -2,18 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "globals.h"
 #include "interface/commands.h"
-#include "tools/run_varkel.h"
+#include "support/program.h"
 
 namespace {
 
 TEST(TestCommand, EpdSuiteOfCertainAnswers) {
-  const RUN run = RunVarkel("sd 4\ntest " + kSuites + "tactics.epd\nquit\n");
-  EXPECT_EQ(Count(run.out, "----------------------> solution correct ("), 4) << run.out;
+  TempDir dir;
+  const RUN_RESULT run =
+      RunProgram(dir.path(), "sd 4\ntest " + TestData("suites/tactics.epd") + "\nquit\n");
+  EXPECT_EQ(Occurrences(run.out, "----------------------> solution correct ("), 4) << run.out;
   EXPECT_NE(run.out.find("solution correct (4/4)"), std::string::npos);
   EXPECT_NE(run.out.find("! back rank mate "), std::string::npos);
   EXPECT_NE(run.out.find("solution 1. Rd8#  \n"), std::string::npos);
@@ -36,9 +39,11 @@ std::vector<double> AverageDepths(const std::string &out) {
 TEST(TestCommand, ExitCountStopsRightSearchesEarlyForOneRunOnly) {
   // Without a depth limit the searches stop after one right iteration; the
   // next run, with the count back at its default, searches to the depth set.
-  const RUN run =
-      RunVarkel("test " + kSuites + "tactics.epd 1\nsd 3\ntest " + kSuites + "tactics.epd\nquit\n");
-  EXPECT_EQ(Count(run.out, "----------------------> solution correct ("), 8) << run.out;
+  TempDir dir;
+  const RUN_RESULT run =
+      RunProgram(dir.path(), "test " + TestData("suites/tactics.epd") + " 1\nsd 3\ntest " +
+                                 TestData("suites/tactics.epd") + "\nquit\n");
+  EXPECT_EQ(Occurrences(run.out, "----------------------> solution correct ("), 8) << run.out;
   const std::vector<double> depths = AverageDepths(run.out);
   ASSERT_EQ(depths.size(), 2u);
   EXPECT_LT(depths[0], 2.0);
@@ -46,7 +51,9 @@ TEST(TestCommand, ExitCountStopsRightSearchesEarlyForOneRunOnly) {
 }
 
 TEST(TestCommand, HalfRightGivesFiftyPercent) {
-  const RUN run = RunVarkel("sd 3\ntest " + kSuites + "half.epd\nquit\n");
+  TempDir dir;
+  const RUN_RESULT run =
+      RunProgram(dir.path(), "sd 3\ntest " + TestData("suites/half.epd") + "\nquit\n");
   EXPECT_NE(run.out.find("! pos 1 "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("solution correct (1/1)"), std::string::npos);
   EXPECT_NE(run.out.find("solution incorrect (1/2)"), std::string::npos);
@@ -55,13 +62,17 @@ TEST(TestCommand, HalfRightGivesFiftyPercent) {
 }
 
 TEST(TestCommand, EpdRecordWhoseIdSaysTitleIsStillEpd) {
-  const RUN run = RunVarkel("sd 2\ntest " + kSuites + "title_id.epd\nquit\n");
+  TempDir dir;
+  const RUN_RESULT run =
+      RunProgram(dir.path(), "sd 2\ntest " + TestData("suites/title_id.epd") + "\nquit\n");
   EXPECT_NE(run.out.find("! title: back rank "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("solution correct (1/1)"), std::string::npos);
 }
 
 TEST(TestCommand, MalformedRecordsAreReportedAndSkipped) {
-  const RUN run = RunVarkel("sd 3\ntest " + kSuites + "malformed.epd\nquit\n");
+  TempDir dir;
+  const RUN_RESULT run =
+      RunProgram(dir.path(), "sd 3\ntest " + TestData("suites/malformed.epd") + "\nquit\n");
   const std::string out = run.out;
   EXPECT_NE(out.find("Error am/bm field missing, input string follows\n\n"), std::string::npos)
       << out;
@@ -79,20 +90,17 @@ TEST(TestCommand, MalformedRecordsAreReportedAndSkipped) {
   EXPECT_NE(out.find("10. e4  \n"), std::string::npos);
   EXPECT_NE(out.find("! still judged "), std::string::npos);
   // Neither the shell line nor "quit" ran: the summary of both good records follows.
-  EXPECT_FALSE(Exists(run.dir + "/pwned"));
+  EXPECT_FALSE(dir.Exists("pwned"));
   EXPECT_NE(out.find("total positions searched..........           2\n"), std::string::npos);
 }
 
 TEST(TestCommand, OverlongLineIsSkipped) {
-  char path[] = "/tmp/varkel_long_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  TempDir dir;
+  const std::string path = dir.File("suite.epd");
   std::ofstream(path) << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm" << std::string(6000, ' ')
                       << "Rd8;\n"
                       << "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;\n";
-  const RUN run = RunVarkel(std::string("sd 2\ntest ") + path + "\nquit\n");
-  remove(path);
+  const RUN_RESULT run = RunProgram(dir.path(), "sd 2\ntest " + path + "\nquit\n");
   EXPECT_NE(run.out.find("Error line 1 is longer than 4094 characters, skipped\n"),
             std::string::npos)
       << run.out;
@@ -100,8 +108,10 @@ TEST(TestCommand, OverlongLineIsSkipped) {
 }
 
 TEST(TestCommand, UsageAndMissingFile) {
-  const RUN run = RunVarkel("test\ntest 3 nosuch.epd\ntest /no/such/suite.epd\nquit\n");
-  EXPECT_EQ(Count(run.out, "usage:  test <filename> [exitcnt]\n"), 2) << run.out;
+  TempDir dir;
+  const RUN_RESULT run =
+      RunProgram(dir.path(), "test\ntest 3 nosuch.epd\ntest /no/such/suite.epd\nquit\n");
+  EXPECT_EQ(Occurrences(run.out, "usage:  test <filename> [exitcnt]\n"), 2) << run.out;
   EXPECT_NE(run.out.find("file /no/such/suite.epd does not exist.\n"), std::string::npos);
 }
 

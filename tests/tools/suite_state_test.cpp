@@ -6,7 +6,7 @@
 #include <string>
 
 #include "globals.h"
-#include "tools/engine_started.h"
+#include "support/engine_started.h"
 #include "tools/test_suite.h"
 
 namespace {

@@ -1,13 +1,15 @@
-// Starts the engine inside a test program once, in a scratch directory, as
-// the program's own start-up does.
+// Starts the engine inside a test program once, in a scratch directory of its
+// own, as the program's start-up does; the directory goes when the program ends.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "interface/init.h"
+#include "support/program.h"
 
 inline void StartEngineOnce() {
   static bool started = false;
@@ -15,13 +17,14 @@ inline void StartEngineOnce() {
   started = true;
   // Start-up writes its log and game files into the working directory and
   // reads a start-up file from there or from the home directory.
-  static char dir[] = "/tmp/varkel_engine_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  ASSERT_EQ(chdir(dir), 0);
-  setenv("HOME", dir, 1);
+  static TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  setenv("HOME", dir.path().c_str(), 1);
   static char name[] = "varkel";
   char *argv[] = {name, nullptr};
   testing::internal::CaptureStdout();
   StartUp(1, argv);
   testing::internal::GetCapturedStdout();
+  // Start-up reaps every child; the tests wait for the programs they start.
+  signal(SIGCHLD, SIG_DFL);
 }
