@@ -236,6 +236,8 @@ void IdleStep(unsigned spins) {
 // While the main thread waits at a split point nothing else watches the
 // clock or the input: it does so itself now and then.
 void MainThreadPoll(TREE *waiting) {
+  // After a stop the line that caused it stays in the buffer for its caller.
+  if (abort_search) return;
   if (CheckInput()) Interrupt(waiting->ply);
   if (!abort_search && (TimeCheck(block[0], 0) || HardLimitPassed())) {
     time_abort = time_abort + 1;

@@ -87,3 +87,41 @@ TEST(SearchThreads, ScriptedFourThreadSessionEndsWithoutARace) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SettingCase {
+  const char *line;
+  const char *answer;  // a line of the answer
+};
+
+// Out-of-range values are refused with the range and change nothing; "mt"
+// above the compiled limit is cut to it.
+const SettingCase kSettings[] = {
+    {"mt", "usage:  smpmt=<threads>"},
+    {"mt -1", "ERROR, mt must be >= 0 and <= 8"},
+    {"mt four", "ERROR, mt must be >= 0 and <= 8"},
+    {"mt 12", "ERROR - Varkel was compiled with CPUS=8.  mt can not exceed this value."},
+    {"mt 12", "max threads set to 8"},
+    {"smpmt 3", "max threads set to 3"},
+    {"mt 0", "parallel threads disabled."},
+    {"smpgroup 0", "ERROR, smpgroup must be >= 1 and <= 8"},
+    {"smpgroup 3", "maximum thread group size set to 3"},
+    {"smpmin 101", "ERROR, smpmin must be >= 0 and <= 100"},
+    {"smpmin 50", "minimum thread depth set to 50%"},
+    {"smpnice 2", "ERROR, smpnice must be >= 0 and <= 1"},
+    {"smpnice 0", "SMP keep extra processes when idle"},
+    {"smproot 0", "SMP search split at ply > 1"},
+    {"smproot", "usage:  smproot 0|1"},
+};
+
+TEST(ThreadSettings, ValuesAreCheckedAgainstTheirRanges) {
+  for (const SettingCase &c : kSettings) {
+    TempDir dir;
+    RUN_RESULT run = RunProgram(dir.path(), std::string(c.line) + "\nquit\n");
+    EXPECT_EQ(run.status, 0) << c.line;
+    EXPECT_NE(run.out.find(c.answer), std::string::npos) << c.line << "\n" << run.out;
+  }
+}
+
+}  // namespace
