@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 
 typedef std::atomic<int> lock_t;
 
@@ -12,9 +13,15 @@ inline void CpuRelax() {
 #endif
 }
 
+// Spins for the lock; after a while it lets other threads run between looks,
+// since a holder that lost its processor cannot release it.
 inline void SpinLock(lock_t &lock) {
   while (lock.exchange(1, std::memory_order_acquire))
-    while (lock.load(std::memory_order_relaxed)) CpuRelax();
+    for (unsigned spins = 0; lock.load(std::memory_order_relaxed); spins++)
+      if (spins < 1024)
+        CpuRelax();
+      else
+        std::this_thread::yield();
 }
 
 inline void SpinUnlock(lock_t &lock) { lock.store(0, std::memory_order_release); }

@@ -33,10 +33,13 @@ constexpr int REPORTED_BLOCK_FAILURES = 5;
 constexpr unsigned MAIN_POLL_SPINS = 1u << 14;
 // A thread that has waited this many spins gives its processor away between
 // looks, so that a busy machine still runs the threads that have work.
-constexpr unsigned SPINS_BEFORE_YIELD = 1u << 20;
+constexpr unsigned SPINS_BEFORE_YIELD = 1u << 10;
+// Between searches an idle helper sleeps between looks after this many.
+constexpr unsigned SPINS_BEFORE_SLEEP = 1u << 16;
 
 std::thread helpers[MAX_THREADS];
 int block_failures;
+int blocks_in_use;  // split blocks holding a copy (lock_smp)
 // 1 from the start of a search until its end (set by the main thread).
 Relaxed<int> search_running;
 
@@ -50,11 +53,6 @@ TREE *FreeBlock(int first, int last) {
   return nullptr;
 }
 
-int BlocksInUse() {
-  int n = 0;
-  for (int i = 1; i <= max_threads * BLOCKS_PER_THREAD; i++) n += block[i]->used;
-  return n;
-}
 
 // The state a copy needs to search the split node's remaining moves: the
 // position, the keys and the repetition list, the per-ply arrays up to the
@@ -134,7 +132,8 @@ TREE *CopyToChild(TREE *parent, int t) {
     }
   }
   child->used = 1;
-  max_split_blocks = std::max(max_split_blocks.Load(), BlocksInUse());
+  blocks_in_use++;
+  max_split_blocks = std::max(max_split_blocks.Load(), blocks_in_use);
   child->stop = 0;
   for (int i = 0; i < MAX_THREADS; i++) child->siblings[i] = nullptr;
   child->nprocs.store(0, relaxed);
@@ -157,6 +156,7 @@ void CopyFromChild(TREE *parent, TREE *child, int value) {
   }
   AddStatistics(parent, child);
   child->used = 0;
+  blocks_in_use--;
 }
 
 // ---- the copies' move loop
@@ -227,7 +227,7 @@ bool AnyThreadIdle() {
 void IdleStep(unsigned spins) {
   if (spins < SPINS_BEFORE_YIELD)
     CpuRelax();
-  else if (search_running)
+  else if (search_running || spins < SPINS_BEFORE_SLEEP)
     std::this_thread::yield();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
