@@ -71,3 +71,35 @@ inline uint32_t TripleNumber(uint32_t a, uint32_t b, uint32_t c) {
 }
 
 }  // namespace tb_index
+
+#include "egtb/enpassant.h"
+
+namespace tb_index {
+
+// The steps every family with en passant positions follows, for the side to
+// move (white: IndCalcW): normalise on the reference king, read the men, and
+// number the position in the en passant region when the capture is really
+// there, else in the ordinary region. Family supplies Men (with Pawns(white)
+// and Occupied()), Read, Ordinary<white>, EnPassantW and EnPassantB.
+template <class Family>
+struct IndexFamily {
+  template <bool white>
+  static INDEX Index(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
+    const squaret *mover = white ? psqW : psqB, *other = white ? psqB : psqW;
+    const Frame f = Normalising<Family::fPawns>(mover[KING_SLOT], other[KING_SLOT], fInvert);
+    const typename Family::Men m = Family::Read(f, psqW, psqB);
+    if constexpr (Family::fEnPassant) {
+      const squaret ep = CheckedEnPassant(f.EnPassant(sqEnP), white, m.Pawns(white),
+                                          m.Pawns(!white), m.Occupied());
+      if (ep != XX) {
+        if constexpr (white)
+          return Family::EnPassantW(m, ep);
+        else
+          return Family::EnPassantB(m, ep);
+      }
+    }
+    return Family::template Ordinary<white>(m);
+  }
+};
+
+}  // namespace tb_index

@@ -16,6 +16,7 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "egtb/enumerate.h"
+#include "epd/epdglue.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -153,6 +154,9 @@ void Initialize() {
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
+  EGInit();
+  epd_command_check = EGCommandCheck;
+  epd_command = EGCommand;
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   OpenBooks();
