@@ -3,7 +3,6 @@
 #include "search/parallel.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +33,9 @@ constexpr unsigned MAIN_POLL_SPINS = 1u << 14;
 // A thread that has waited this many spins gives its processor away between
 // looks, so that a busy machine still runs the threads that have work.
 constexpr unsigned SPINS_BEFORE_YIELD = 1u << 10;
-// Between searches an idle helper sleeps between looks after this many.
-constexpr unsigned SPINS_BEFORE_SLEEP = 1u << 16;
+// A helper with nothing to do blocks after this many, until work or the end
+// is handed to it.
+constexpr unsigned SPINS_BEFORE_BLOCK = 1u << 13;
 
 std::thread helpers[MAX_THREADS];
 int block_failures;
@@ -52,7 +52,6 @@ TREE *FreeBlock(int first, int last) {
     if (!block[i]->used) return block[i];
   return nullptr;
 }
-
 
 // The state a copy needs to search the split node's remaining moves: the
 // position, the keys and the repetition list, the per-ply arrays up to the
@@ -223,14 +222,17 @@ bool AnyThreadIdle() {
   return false;
 }
 
-// Between searches a helper that has spun for a while sleeps between looks.
 void IdleStep(unsigned spins) {
   if (spins < SPINS_BEFORE_YIELD)
     CpuRelax();
-  else if (search_running || spins < SPINS_BEFORE_SLEEP)
-    std::this_thread::yield();
   else
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::yield();
+}
+
+// Gives thread t its work slot's new content and wakes it if it blocks.
+void HandOver(int t, TREE *work) {
+  thread[t].store(work, release);
+  thread[t].notify_one();
 }
 
 // While the main thread waits at a split point nothing else watches the
@@ -253,7 +255,10 @@ void WaitForWork(int tid, TREE *waiting) {
     if (waiting ? waiting->nprocs.load(acquire) == 0 : quit.Load()) return;
     if (tid == 0 && waiting && spins % MAIN_POLL_SPINS == MAIN_POLL_SPINS - 1)
       MainThreadPoll(waiting);
-    IdleStep(spins);
+    if (!waiting && spins >= SPINS_BEFORE_BLOCK)
+      thread[tid].wait(nullptr, acquire);
+    else
+      IdleStep(spins);
   }
 }
 
@@ -348,9 +353,14 @@ int Thread(TREE *tree) {
     SpinUnlock(lock_smp);
     return 0;
   }
-  for (int t = 0; t < MAX_THREADS; t++)
-    if (tree->siblings[t]) thread[t].store(tree->siblings[t], release);
+  TREE *handed[MAX_THREADS];
+  for (int t = 0; t < MAX_THREADS; t++) {
+    handed[t] = tree->siblings[t];
+    if (handed[t]) thread[t].store(handed[t], release);
+  }
   SpinUnlock(lock_smp);
+  for (int t = 0; t < MAX_THREADS; t++)
+    if (handed[t] && t != tid) thread[t].notify_one();
   ThreadWait(tid, tree);
   return 1;
 }
@@ -425,7 +435,7 @@ void StartHelperThreads() {
   for (int t = 1; t < wanted; t++) {
     if (helpers[t].joinable()) continue;
     Print(DISPLAY_GENERAL, "starting thread %d\n", t);
-    thread[t].store(nullptr, release);
+    HandOver(t, nullptr);
     try {
       helpers[t] = std::thread(ThreadInit, t);
     } catch (const std::system_error &) {
@@ -444,7 +454,7 @@ void EndHelperThreads(int from) {
   for (int t = std::max(from, 1); t < MAX_THREADS; t++) {
     if (!helpers[t].joinable()) continue;
     SpinLock(lock_smp);
-    thread[t].store(THREAD_END, release);
+    HandOver(t, THREAD_END);
     SpinUnlock(lock_smp);
   }
   for (int t = std::max(from, 1); t < MAX_THREADS; t++) {
