@@ -15,6 +15,7 @@ export PATH=$PATH:/usr/games   # Debian's engines and polyglot live there
 opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4 threads=1
 top=$(cd "$(dirname "$0")/.." && pwd)
 varkel=$top/build/varkel
+"$top/scripts/install-deps.sh" match
 while getopts "e:n:m:t:i:j:b:T:" opt; do
   case $opt in
     e) opponent=$OPTARG ;; n) games=$OPTARG ;; m) moves=$OPTARG ;; t) minutes=$OPTARG ;;
@@ -24,7 +25,7 @@ while getopts "e:n:m:t:i:j:b:T:" opt; do
 done
 [ -x "$varkel" ] || { echo "no engine at $varkel (build it, or give -b)"; exit 2; }
 for tool in /usr/games/xboard /usr/bin/xvfb-run /usr/games/pgn-extract; do
-  [ -x "$tool" ] || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 2; }
+  [ -x "$tool" ] || { echo "missing $tool (scripts/install-deps.sh match installs it)"; exit 2; }
 done
 
 uci=""

@@ -479,7 +479,12 @@ int draw_count = 5, draw_counter, varkel_rating = 2500, opponent_rating = 2500;
 int last_search_value, time_used, time_used_opponent;
 unsigned int opponent_start_time;
 int history_length;
-char pgn_white[128] = "unknown", pgn_black[128] = "Varkel 1.0", pgn_result[128] = "*";
+char pgn_event[PGN_TAG_SIZE] = "?", pgn_site[PGN_TAG_SIZE] = "?", pgn_round[PGN_TAG_SIZE] = "?";
+char pgn_date[PGN_TAG_SIZE] = "????.??.??", pgn_white[PGN_TAG_SIZE] = "unknown",
+     pgn_white_elo[PGN_TAG_SIZE] = "";
+char pgn_black[PGN_TAG_SIZE] = "Varkel 1.0", pgn_black_elo[PGN_TAG_SIZE] = "",
+     pgn_result[PGN_TAG_SIZE] = "*";
+int pgn_suggested_percent;
 char book_hint[512];
 char audible_alarm = 7, speech;
 int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
@@ -497,4 +502,6 @@ float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f
 int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;
+size_t EGTB_cache_size = 1048576;
+void *EGTB_cache;
 // (end tablebases)

@@ -254,7 +254,12 @@ extern int draw_count, draw_counter, varkel_rating, opponent_rating;
 extern int last_search_value, time_used, time_used_opponent;
 extern unsigned int opponent_start_time;
 extern int history_length;  // half-moves recorded in the game-history file
-extern char pgn_white[128], pgn_black[128], pgn_result[128];
+// PGN tag values: read from PGN files, set by "pgn", written by "savegame".
+constexpr int PGN_TAG_SIZE = 128;  // a value holds at most 127 characters
+extern char pgn_event[PGN_TAG_SIZE], pgn_site[PGN_TAG_SIZE], pgn_round[PGN_TAG_SIZE];
+extern char pgn_date[PGN_TAG_SIZE], pgn_white[PGN_TAG_SIZE], pgn_white_elo[PGN_TAG_SIZE];
+extern char pgn_black[PGN_TAG_SIZE], pgn_black_elo[PGN_TAG_SIZE], pgn_result[PGN_TAG_SIZE];
+extern int pgn_suggested_percent;  // "{play N}" after the move ReadPGN returned last
 extern char book_hint[512];
 // Engine switches read by game play (set by the engine-settings commands).
 extern char audible_alarm, speech;
@@ -272,7 +277,9 @@ extern float book_weight_freq, book_weight_eval, book_weight_learn;
 // (end tools)
 
 // ---- tablebases
-extern int EGTBlimit;        // most men of the registered tables, 0 none
-extern int EGTB_setup;       // 1 once tablebases are registered
-extern int cbEGTBCompBytes;  // memory of the index and decoder tables
+extern int EGTBlimit;           // most men of the registered tables, 0 none
+extern int EGTB_setup;          // 1 once tablebases are registered
+extern int cbEGTBCompBytes;     // memory of the index and decoder tables
+extern size_t EGTB_cache_size;  // bytes of the block cache
+extern void *EGTB_cache;        // the block handed to the tablebase code as its cache
 // (end tablebases)

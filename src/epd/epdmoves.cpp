@@ -1,6 +1,7 @@
 // The kit's move machinery: the pseudo-legal generator on the move tree,
 // execution and retraction with their stacks, the clean-up that keeps the
 // legal moves and marks what SAN needs, and the mate scan.
+#include <cstdint>
 #include <initializer_list>
 
 #include "epd/epdstate.h"
@@ -170,23 +171,25 @@ static void EPDMoveOnBoard(const mT *m, bool undo) {
   }
 }
 
-static castT EPDCastlingKept(castT cast, sqT sq) {
-  switch (sq) {
-    case 4: return cast & ~(cf_wk | cf_wq);
-    case 7: return cast & ~cf_wk;
-    case 0: return cast & ~cf_wq;
-    case 60: return cast & ~(cf_bk | cf_bq);
-    case 63: return cast & ~cf_bk;
-    case 56: return cast & ~cf_bq;
-    default: return cast;
+// Castling kept after a move: leaving a king's home square ends both of its
+// castlings, leaving or arriving on a rook's corner ends that castling.
+static castT EPDCastlingKept(castT cast, sqT frsq, sqT tosq) {
+  if (frsq == 4) cast &= ~(cf_wk | cf_wq);
+  if (frsq == 60) cast &= ~(cf_bk | cf_bq);
+  for (sqT sq : {frsq, tosq}) {
+    if (sq == 7) cast &= ~cf_wk;
+    if (sq == 0) cast &= ~cf_wq;
+    if (sq == 63) cast &= ~cf_bk;
+    if (sq == 56) cast &= ~cf_bq;
   }
+  return cast;
 }
 
 static void EPDUpdateEnvironment(const mT *m) {
   const cT c = ese.ese_actc;
   const pT piece = cv_p_cpv[m->m_frcp];
   ese.ese_actc = inv_cv[c];
-  ese.ese_cast = EPDCastlingKept(EPDCastlingKept(ese.ese_cast, m->m_frsq), m->m_tosq);
+  ese.ese_cast = EPDCastlingKept(ese.ese_cast, m->m_frsq, m->m_tosq);
   ese.ese_epsq = sq_nil;
   if (piece == p_p && (m->m_tosq - m->m_frsq == 16 || m->m_frsq - m->m_tosq == 16))
     ese.ese_epsq = (m->m_frsq + m->m_tosq) / 2;
@@ -321,30 +324,71 @@ void EPDGenMoves() {
 }
 
 // ---- enumeration
-// The number of legal moves of the current list, each tried on the board alone.
-static lliT EPDCountLegalInList() {
-  const cT c = ese.ese_actc, enemy = inv_cv[c];
+// Squares of the side to move's men pinned to its king by an enemy slider.
+static uint64_t EPDPinnedMen(cT c, sqT ksq) {
+  const cT enemy = inv_cv[c];
+  const cpT queen = cv_cp_c_pv[enemy][p_q];
+  uint64_t pinned = 0;
+  for (int d = 0; d < 8; d++) {
+    const cpT slider = cv_cp_c_pv[enemy][d < 4 ? p_r : p_b];
+    sqT sq = ksq, own = sq_nil;
+    for (int x = EPDXSquare(ksq) + xdvv[d]; xb.xbv[x] == cp_v0; x += xdvv[d]) {
+      sq += dvv[d];
+      const cpT cp = EPDboard.rbv[sq];
+      if (cp == cp_v0) continue;
+      if (EPDColorOf(cp) == c && own == sq_nil) {
+        own = sq;
+        continue;
+      }
+      if (own != sq_nil && (cp == slider || cp == queen)) pinned |= 1ULL << own;
+      break;
+    }
+  }
+  return pinned;
+}
+
+// True when the move leaves the mover's king attacked, tried on the board.
+static bool EPDLeavesKingAttacked(const mT *m, cT c) {
+  EPDMoveOnBoard(m, false);
+  const sqT ksq = cv_p_cpv[m->m_frcp] == p_k ? m->m_tosq : ese.ese_ksqv[c];
+  const bool attacked = EPDAttack(inv_cv[c], ksq);
+  EPDMoveOnBoard(m, true);
+  return attacked;
+}
+
+// The number of legal moves of the current list. Out of check, a move of a
+// man that is not pinned, other than the king and en passant, is legal as it
+// stands; the others are tried on the board.
+static lliT EPDCountLegalInList(bool in_check) {
+  const cT c = ese.ese_actc;
+  const sqT ksq = ese.ese_ksqv[c];
+  const uint64_t pinned = in_check ? ~0ULL : EPDPinnedMen(c, ksq);
   lliT count = 0;
   for (siT i = 0; i < tse.tse_count; i++) {
     const mT *m = &tse.tse_base[i];
-    EPDMoveOnBoard(m, false);
-    const sqT ksq = cv_p_cpv[m->m_frcp] == p_k ? m->m_tosq : ese.ese_ksqv[c];
-    count += !EPDAttack(enemy, ksq);
-    EPDMoveOnBoard(m, true);
+    const bool simple = !((pinned >> m->m_frsq) & 1) && m->m_frsq != ksq && m->m_scmv != scmv_epc;
+    count += simple || !EPDLeavesKingAttacked(m, c);
   }
   return count;
 }
 
-lliT EPDEnumerate(siT depth) {
-  if (depth <= 0) return 1;
+// Counts from a position whose check status is known: the check flag of the
+// move that led to it tells it without another attack test.
+static lliT EPDEnumerateFrom(siT depth, bool in_check) {
   EPDGeneratePL();
-  if (depth == 1) return EPDCountLegalInList();
+  if (depth == 1) return EPDCountLegalInList(in_check);
   lliT total = 0;
   for (siT i = 0; i < tse.tse_count; i++) {
     mT *mptr = &tse.tse_base[i];
     EPDExecute(mptr);
-    if (!(mptr->m_flag & mf_bust)) total += EPDEnumerate(depth - 1);
+    if (!(mptr->m_flag & mf_bust)) total += EPDEnumerateFrom(depth - 1, mptr->m_flag & mf_chec);
     EPDRetractUpdate();
   }
   return total;
+}
+
+lliT EPDEnumerate(siT depth) {
+  if (depth <= 0) return 1;
+  const cT c = ese.ese_actc;
+  return EPDEnumerateFrom(depth, EPDAttack(inv_cv[c], ese.ese_ksqv[c]));
 }

@@ -39,13 +39,12 @@ static void EPDSANEncodeChoice(siT code, const char *const *choices, int count) 
 static void EPDSANEncodeFile(sqT sq) { EPDSANEncodeStr(ascfv[sq & 7]); }
 static void EPDSANEncodeRank(sqT sq) { EPDSANEncodeStr(ascrv[sq >> 3]); }
 
-static void EPDSANEncodeCaptureOrHyphen(const mT *m, bool capture, const siT *ssav) {
+static void EPDSANEncodeCaptureOrHyphen(bool capture, const siT *ssav) {
   static const char *const marks[5] = {"x", "", ":", "*", "-"};
   if (capture)
     EPDSANEncodeChoice(ssav[ssa_capt], marks, 5);
   else if (ssav[ssa_move] == 1)
     EPDSANEncodeChar('-');
-  (void)m;
 }
 
 static void EPDSANEncodePiece(const mT *m, bool capture, const siT *ssav) {
@@ -53,7 +52,7 @@ static void EPDSANEncodePiece(const mT *m, bool capture, const siT *ssav) {
   EPDSANEncodeStr(ascpv[cv_p_cpv[m->m_frcp]]);
   if (needf || ssav[ssa_edcf] == 1 || (needr && ssav[ssa_edcf] == 2)) EPDSANEncodeFile(m->m_frsq);
   if (needr || ssav[ssa_edcr] == 1 || (needf && ssav[ssa_edcr] == 2)) EPDSANEncodeRank(m->m_frsq);
-  EPDSANEncodeCaptureOrHyphen(m, capture, ssav);
+  EPDSANEncodeCaptureOrHyphen(capture, ssav);
   EPDSANEncodeFile(m->m_tosq);
   EPDSANEncodeRank(m->m_tosq);
 }
@@ -69,7 +68,7 @@ static void EPDSANEncodeKing(const mT *m, bool capture, const siT *ssav) {
   EPDSANEncodeChar('K');
   if (ssav[ssa_edcf] == 1) EPDSANEncodeFile(m->m_frsq);
   if (ssav[ssa_edcr] == 1) EPDSANEncodeRank(m->m_frsq);
-  EPDSANEncodeCaptureOrHyphen(m, capture, ssav);
+  EPDSANEncodeCaptureOrHyphen(capture, ssav);
   EPDSANEncodeFile(m->m_tosq);
   EPDSANEncodeRank(m->m_tosq);
 }
@@ -78,7 +77,7 @@ static void EPDSANEncodePawn(const mT *m, bool capture, const siT *ssav) {
   EPDSANEncodeFile(m->m_frsq);
   if (ssav[ssa_edcr] == 1) EPDSANEncodeRank(m->m_frsq);
   if (capture) {
-    EPDSANEncodeCaptureOrHyphen(m, true, ssav);
+    EPDSANEncodeCaptureOrHyphen(true, ssav);
     EPDSANEncodeFile(m->m_tosq);
     if (ssav[ssa_ptar] != 1) EPDSANEncodeRank(m->m_tosq);
     if (m->m_scmv == scmv_epc && ssav[ssa_epct] == 1) EPDSANEncodeStr("ep");
@@ -162,46 +161,102 @@ static void EPDSANStyleBounds(siT *bound) {
   }
 }
 
-// Advances the style like a counter; false once every style has been tried.
-static bool EPDSANNextStyle(siT *ssav, const siT *bound) {
-  for (int i = 0; i < ssavL; i++) {
-    if (++ssav[i] < bound[i]) return true;
-    ssav[i] = 0;
+// The style codes that can change the text of a move; the others leave it as it is.
+static int EPDSANRelevantCodes(const mT *m, int *codes) {
+  int n = 0;
+  auto add = [&](int code) { codes[n++] = code; };
+  const bool capture = m->m_tocp != cp_v0 || m->m_scmv == scmv_epc;
+  const bool castles = m->m_scmv == scmv_cks || m->m_scmv == scmv_cqs;
+  switch (cv_p_cpv[m->m_frcp]) {
+    case p_p:
+      add(ssa_edcr);
+      if (capture) {
+        add(ssa_capt);
+        add(ssa_ptar);
+        if (m->m_scmv == scmv_epc) add(ssa_epct);
+      } else {
+        add(ssa_move);
+        add(ssa_edcf);
+      }
+      if (m->m_scmv >= scmv_ppn) add(ssa_prom);
+      break;
+    case p_k:
+      if (castles) add(ssa_cast);
+      [[fallthrough]];
+    default:
+      add(ssa_edcf);
+      add(ssa_edcr);
+      add(capture ? ssa_capt : ssa_move);
+      break;
   }
-  return false;
+  if ((m->m_flag & mf_chec) && !(m->m_flag & mf_chmt)) add(ssa_chec);
+  if (m->m_flag & mf_chmt) add(ssa_chmt);
+  if (m->m_flag & mf_stmt) add(ssa_draw);
+  add(ssa_case);
+  return n;
 }
 
-static mT *EPDSANMatchStyle(const char *text, const siT *ssav) {
+// The first style, in counter order (code 0 the lowest digit), in which the
+// move is written as text; -1 when none is. Codes that cannot change this
+// move's text stay 0, which is where the counter meets such a style first.
+static long EPDSANFirstStyle(const mT *m, const char *text, const char *folded, const siT *bound) {
+  long weight[ssavL];
+  weight[0] = 1;
+  for (int i = 1; i < ssavL; i++) weight[i] = weight[i - 1] * bound[i - 1];
+  int codes[ssavL];
+  const int n = EPDSANRelevantCodes(m, codes);
+  ssavT ssav = {};
+  long best = -1;
+  for (;;) {
+    sanT san;
+    EPDSANEncodeAux(m, san, ssav);
+    if (!strcmp(san, ssav[ssa_case] ? folded : text)) {
+      long index = 0;
+      for (int i = 0; i < ssavL; i++) index += ssav[i] * weight[i];
+      if (best < 0 || index < best) best = index;
+    }
+    int k = 0;
+    while (k < n && ++ssav[codes[k]] >= bound[codes[k]]) ssav[codes[k++]] = 0;
+    if (k == n) return best;
+  }
+}
+
+// The result is the move of the first style, in counter order, whose text
+// equals the input, and of those the first in list order. Each move is
+// tried only in the styles that can change its text.
+mT *EPDSANDecodeFlex(const char *san) {
+  if (strlen(san) >= sanL) return nullptr;  // no style writes so long a text
+  siT bound[ssavL];
+  EPDSANStyleBounds(bound);
+  char folded[sanL];
+  size_t length = strlen(san);
+  for (size_t i = 0; i <= length; i++)
+    folded[i] = (san[i] >= 'A' && san[i] <= 'Z') ? san[i] - 'A' + 'a' : san[i];
+  mT *found = nullptr;
+  long best = -1;
+  for (siT i = 0; i < tse.tse_count; i++) {
+    long index = EPDSANFirstStyle(&tse.tse_base[i], san, folded, bound);
+    if (index >= 0 && (best < 0 || index < best)) {
+      best = index;
+      found = &tse.tse_base[i];
+    }
+  }
+  return found;
+}
+
+static mT *EPDSANMatchStandard(const char *text) {
+  static const ssavT standard = {};
   sanT san;
   for (siT i = 0; i < tse.tse_count; i++) {
-    EPDSANEncodeAux(&tse.tse_base[i], san, ssav);
+    EPDSANEncodeAux(&tse.tse_base[i], san, standard);
     if (!strcmp(san, text)) return &tse.tse_base[i];
   }
   return nullptr;
 }
 
-mT *EPDSANDecodeFlex(const char *san) {
-  siT bound[ssavL];
-  EPDSANStyleBounds(bound);
-  // Only the first 16 characters matter: a longer text matches nothing.
-  char folded[sanL + 1];
-  size_t length = strnlen(san, sanL);
-  for (size_t i = 0; i < length; i++)
-    folded[i] = (san[i] >= 'A' && san[i] <= 'Z') ? san[i] - 'A' + 'a' : san[i];
-  folded[length] = 0;
-  if (strlen(san) >= sanL) return nullptr;
-  ssavT ssav = {};
-  do {
-    mT *found = EPDSANMatchStyle(ssav[ssa_case] ? folded : san, ssav);
-    if (found) return found;
-  } while (EPDSANNextStyle(ssav, bound));
-  return nullptr;
-}
-
 mT *EPDSANDecodeAux(const char *san, siT strict) {
   if (!strict) return EPDSANDecodeFlex(san);
-  static const ssavT standard = {};
-  return strlen(san) < sanL ? EPDSANMatchStyle(san, standard) : nullptr;
+  return strlen(san) < sanL ? EPDSANMatchStandard(san) : nullptr;
 }
 
 void EPDSortSAN() {

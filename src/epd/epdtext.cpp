@@ -148,6 +148,7 @@ static char *EPDEncodePlacement(char *text, const nbvT *nbvptr) {
 }
 
 static char *EPDEncodeFields(char *text, cT actc, castT cast, sqT epsq) {
+  if (actc != c_w && actc != c_b) EPDSwitchFault("EPDEncode");
   text = EPDStringAppendChar(text, ' ');
   text = EPDStringAppendStr(text, asccv[actc]);
   text = EPDStringAppendChar(text, ' ');

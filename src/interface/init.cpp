@@ -30,7 +30,6 @@
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
 constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back
-constexpr int MAX_LOG_ID = 9999;        // numbers tried before giving up
 constexpr unsigned BOOK_MIN_VERSION = (20u << 16) | 17u;  // 20.17
 
 static int reuse_id;  // the number InitializeGetLogID took back, 0 for none
@@ -217,8 +216,7 @@ static void RcPass(TREE *tree, int paths) {
     if ((strstr(buffer, "path") != nullptr) == (paths != 0)) RunStartupLine(tree, "rc-file");
     if (input_stream == stdin) break;
   }
-  if (input_stream != stdin) fclose(input_stream);
-  input_stream = stdin;
+  InputCloseFile();
 }
 
 static TREE *AllocateMainTree() {

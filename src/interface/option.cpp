@@ -110,7 +110,7 @@ const OPTION_ENTRY option_table[] = {
     {"resign", P, BUSY_NONE, CmdResign},
     {"result", P, BUSY_NONE, CmdResult},
     {"savegame", P, BUSY_NONE, CmdSavegame, 1},
-    {"savepos", P, BUSY_NONE, CmdSavepos, 1},
+    {"savepos", P, BUSY_REFUSE, CmdSavepos, 1},  // the board is the search's own meanwhile
     {"scale", X, BUSY_NONE, CmdScale},
     {"search", P, BUSY_REFUSE, CmdSearch},
     {"settc", P, BUSY_REFUSE, CmdSettc},

@@ -95,3 +95,18 @@ TEST_F(KitTest, BustMoveIsWrittenWithAStar) {
     break;
   }
 }
+
+// Any text, however long or odd, reads as a move of the list or as none.
+TEST_F(KitTest, ArbitraryTextReadsAsAMoveOrNone) {
+  ASSERT_TRUE(SetPosition("r3k2r/1P6/8/3pP3/8/8/8/R3K2R w KQkq d6"));
+  const char alphabet[] = "abcdefgh12345678NBRQKOo0-x:=+#/()ep ";
+  unsigned state = 11;
+  for (int i = 0; i < 3000; i++) {
+    std::string text;
+    for (int n = 1 + (state = state * 1103515245u + 12345u) % 20; n > 0; n--)
+      text += alphabet[((state = state * 1103515245u + 12345u) >> 8) % (sizeof(alphabet) - 1)];
+    mT *mptr = EPDSANDecodeAux(text.c_str(), 0);
+    if (mptr) EXPECT_EQ(EPDSANDecodeAux(San(mptr).c_str(), 1), mptr) << text;
+  }
+  EXPECT_EQ(EPDSANDecodeAux(std::string(4000, 'e').c_str(), 0), nullptr);
+}

@@ -133,3 +133,33 @@ TEST_F(KitTest, LocateFindsTheFirstOfEqualEntries) {
   EXPECT_STREQ(EPDLocateEOP(epdptr, "c0")->eop_headeov->eov_str, "b");
   EPDReleaseEPD(epdptr);
 }
+
+// Random bytes and mutated records never crash the decoder; whatever decodes
+// is in normal form, so encoding it twice gives one text.
+TEST_F(KitTest, MutatedTextDecodesSafelyAndNormalFormIsStable) {
+  const std::string seed = std::string(kStart) + " bm Nf3 e4; c0 \"a; b\"; id x; pv e4 e5;";
+  const char alphabet[] = "pnbrqkPNBRQK12345678/ wb-KQkqeh3;\"\t_x";
+  unsigned state = 7;
+  auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 8); };
+  int decoded = 0;
+  for (int i = 0; i < 20000; i++) {
+    std::string text = seed;
+    for (int edits = 1 + next() % 4; edits > 0; edits--) {
+      const size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = alphabet[next() % (sizeof(alphabet) - 1)]; break;
+        case 1: text.erase(at, 1 + next() % 3); break;
+        default: text.insert(at, 1, alphabet[next() % (sizeof(alphabet) - 1)]); break;
+      }
+      if (text.empty()) text = "x";
+    }
+    const std::string once = RoundTrip(text);
+    if (once == "NULL") continue;
+    decoded++;
+    EXPECT_EQ(RoundTrip(once), once) << text;
+  }
+  EXPECT_GT(decoded, 1000);
+  std::string noise(5000, 0);
+  for (char &ch : noise) ch = (char)(1 + next() % 255);
+  EXPECT_EQ(RoundTrip(noise), "NULL");
+}

@@ -13,6 +13,7 @@
 
 #include "globals.h"
 #include "interface/console.h"
+#include "support/terminal_stdin.h"
 
 namespace {
 
@@ -259,19 +260,13 @@ TEST_F(Frame, PreStepsAndBusyRule) {
 // arriving any other way does not, not even the unterminated last line of a
 // command file read while standard input is a terminal.
 TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
-  int saved = dup(0);
-  dup2(slave, 0);
+  TerminalStdin terminal;
+  ASSERT_TRUE(terminal.ok());
   std::string marker =
       (std::filesystem::temp_directory_path() / ("varkel-shell-" + std::to_string(getpid())))
           .string();
   std::string line = "!touch " + marker + "\n";
-  ASSERT_EQ(write(master, line.data(), line.size()), (ssize_t)line.size());
+  ASSERT_TRUE(terminal.Type(line));
   input_stream = stdin;
   ASSERT_EQ(Read(1, buffer), 1);
   std::string typed = buffer;
@@ -289,10 +284,6 @@ TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
   EXPECT_EQ(Option(block[0]), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(std::filesystem::exists(marker));
-  dup2(saved, 0);
-  close(saved);
-  close(slave);
-  close(master);
 }
 
 }  // namespace
