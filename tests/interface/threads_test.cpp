@@ -34,7 +34,7 @@ struct ThreadedEngine : EngineProcess {
     int status = line.empty() ? CloseAndWait(20) : (Send(line), Wait(20));
     EXPECT_EQ(status, 0) << Transcript();
     auto seconds = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration<double>(seconds).count(), 10.0);
+    EXPECT_LT(std::chrono::duration<double>(seconds).count(), 10.0 * TestTimeScale());
     EXPECT_EQ(Transcript().find("ThreadSanitizer"), std::string::npos) << Transcript();
   }
 };
