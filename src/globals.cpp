@@ -493,6 +493,13 @@ int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, ada
 // ---- book
 int book_selection_width = 5, learning = 7, learn_positions_count;
 float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f;
+int book_random = 1, book_search_trigger = 20, book_accept_mask = ~3, book_reject_mask = 3,
+    show_book;
+int book_learn_seekto = -1, book_learn_nmoves;
+BITBOARD book_learn_key;
+BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
+int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1];
+int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
 // (end book)
 
 // ---- tools

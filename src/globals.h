@@ -271,6 +271,19 @@ extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_m
 // Book choice and learning settings (the game loop and new game read them).
 extern int book_selection_width, learning, learn_positions_count;
 extern float book_weight_freq, book_weight_eval, book_weight_learn;
+// Book move choice (the book command sets them; "show book" toggles show_book).
+extern int book_random, book_search_trigger, book_accept_mask, book_reject_mask, show_book;
+// Left by the book move choice for the game loop: the book.bin cluster of the
+// position (-1 none), the number of book moves it offered, the chosen key.
+extern int book_learn_seekto, book_learn_nmoves;
+extern BITBOARD book_learn_key;
+// Learning: the book moves the engine played in this game, and the scores of
+// its first searches out of book.
+constexpr int LEARN_POSITIONS_MAX = 63;
+constexpr int LEARN_SCORES = 10;
+extern BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
+extern int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1];
+extern int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
 // (end book)
 
 // ---- tools

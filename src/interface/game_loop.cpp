@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "book/learn.h"
 #include "eval/evaluate.h"
 #include "globals.h"
 #include "interface/console.h"
@@ -334,7 +335,10 @@ static void PlayEngineMove(TREE *tree, int value) {
     else
       Kibitz(4, !wtm, 0, 0, 0, 0, 0, kibitz_text);
   }
-  if (moves_out_of_book) LearnBook(last_value, last_pv.pathd + 2, 0, 0);
+  if (moves_out_of_book)
+    LearnBook(last_value, last_pv.pathd + 2, 0, 0);
+  else
+    LearnRecordBookMove();
   ResultLearning(value);
   if (mode == tournament_mode) {
     RunLine(tree, "clock");

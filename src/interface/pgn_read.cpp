@@ -114,7 +114,7 @@ int ReadTag() {
     }
   }
   if (name_length == 3 && !strncmp(name, "FEN", 3)) {
-    SetUpGame(block[0], value);
+    pgn_fen_setup(block[0], value);
     return 0;
   }
   return 1;
@@ -213,6 +213,8 @@ int ReadGroup(FILE *input, const char *opener, int option) {
 }
 
 }  // namespace
+
+void (*pgn_fen_setup)(TREE *tree, const char *fen) = SetUpGame;
 
 int ReadPGN(FILE *input, int option) {
   pgn_suggested_percent = 0;

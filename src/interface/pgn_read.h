@@ -28,6 +28,9 @@ constexpr int PGN_WITH_COMMENTS = 1;
 // reset before each new file. input stdin reads lines through the console,
 // so lines typed ahead are kept in order.
 int ReadPGN(FILE *input, int option);
+// Sets up the position of a FEN tag: the game's start (SetUpGame) unless a
+// reader of its own games (the book builder) puts its own in place.
+extern void (*pgn_fen_setup)(TREE *tree, const char *fen);
 
 // The legal move named by text in the position of tree at ply for side wtm:
 // leading move-number characters are skipped ("0-0" and "0-0-0" are kept);
