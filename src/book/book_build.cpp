@@ -222,11 +222,11 @@ int ReadGame(TREE *tree, PASS1 &p, const BUILD_OPTIONS &o, BUILD_COUNTS &n) {
       n.errors++;
       Print(DISPLAY_ALL, "ERROR!  move %d: %s is illegal (line %d)\n", move_no, buffer,
             ReadPGN(p.pgn, PGN_LINE_NUMBER));
-      ReadPGN(p.pgn, PGN_SKIP_LINE);
+      // The rest of the game cannot be replayed. The item after the line is
+      // read as any other: it may be the next game's first tag.
+      item = ReadPGN(p.pgn, PGN_SKIP_LINE);
       DisplayChessBoard(stdout, tree->pos);
-      // The rest of the game cannot be replayed.
-      for (item = ReadPGN(p.pgn, PGN_MAIN_LINE); item == PGN_MOVE && strcmp(buffer, "end");)
-        item = ReadPGN(p.pgn, PGN_MAIN_LINE);
+      while (item == PGN_MOVE && strcmp(buffer, "end")) item = ReadPGN(p.pgn, PGN_MAIN_LINE);
       if (item == PGN_END) printf("end-of-file reached\n");
       return item;
     }

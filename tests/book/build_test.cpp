@@ -182,6 +182,19 @@ TEST_F(BookBuild, PlayedCountsMarksAndResultsAreMerged) {
   EXPECT_NE(out.find("discarded 1 moves (win/lose=50.0%)."), std::string::npos) << out;
 }
 
+TEST_F(BookBuild, AnIllegalMoveEndsItsGameOnly) {
+  WriteAll(File("bad.pgn"), "[Site \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Ke3 Nc6 3. d4 1-0\n\n" +
+                                Repeated(1, "0-1", "1. d4 d5"));
+  std::string out = Create(File("book"), File("bad.pgn"), "10");
+  EXPECT_NE(out.find("ERROR!  move 2: Ke3 is illegal (line 4)"), std::string::npos) << out;
+  EXPECT_NE(out.find("parsed 4 moves (2 games)."), std::string::npos) << out;
+  std::map<BITBOARD, uint32_t> book;
+  for (const BOOK_POSITION &r : RecordsOf(File("book.bin"))) book[r.position] = r.status_played;
+  EXPECT_EQ(book.size(), 4u);
+  EXPECT_EQ(book[KeyOf({"e4"}, "e5")], Played(0x80, 1));
+  EXPECT_EQ(book[KeyOf({"d4"}, "d5")], Played(0x20, 1)) << "the next game keeps its own result";
+}
+
 TEST_F(BookBuild, APercentageBookKeepsTheSuggestedPercentages) {
   WriteAll(File("pct.pgn"), Repeated(1, "1-0", "1. e4 {play 50} e5") +
                                 Repeated(1, "1-0", "1. d4 {play 30}") +
