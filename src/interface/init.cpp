@@ -130,7 +130,6 @@ void Initialize() {
   size_t pawn_entries = pawn_hash_table_size;
   if (pawn_entries && !AllocatePawnHashTable(pawn_entries))
     Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
-  AllocateSplitBlocks();
   // The main thread counts as the first initialized search thread.
   initialized_threads = initialized_threads + 1;
   InitializeHashTables();

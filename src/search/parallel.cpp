@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -310,6 +311,16 @@ void ThreadInit(int tid) {
   ThreadWait(tid, nullptr);
 }
 
+// Thread t's split blocks, allocated when the thread first takes part in a
+// search and kept from then on; false when there is no memory for them.
+bool AllocateThreadBlocks(int t) {
+  if (block[t * BLOCKS_PER_THREAD + 1]) return true;
+  TREE *blocks = new (std::nothrow) TREE[BLOCKS_PER_THREAD]();
+  if (!blocks) return false;
+  for (int i = 0; i < BLOCKS_PER_THREAD; i++) block[t * BLOCKS_PER_THREAD + 1 + i] = &blocks[i];
+  return true;
+}
+
 // A search in progress keeps helpers inside the tree, where a join could wait
 // for ever: the process then ends at once, its output flushed.
 void JoinHelpersAtExit(int status) {
@@ -416,13 +427,6 @@ void InitializeSMP() {
   LockInit(block[0]->lock);
 }
 
-void AllocateSplitBlocks() {
-  for (int t = 0; t < MAX_THREADS; t++) {
-    TREE *blocks = new TREE[BLOCKS_PER_THREAD]();
-    for (int i = 0; i < BLOCKS_PER_THREAD; i++) block[t * BLOCKS_PER_THREAD + 1 + i] = &blocks[i];
-  }
-}
-
 void StartHelperThreads() {
   search_running = 1;
   int wanted = std::min(max_threads, MAX_THREADS);
@@ -432,13 +436,18 @@ void StartHelperThreads() {
   SpinLock(lock_smp);
   initialized_threads = 1 + smp_threads;
   SpinUnlock(lock_smp);
-  for (int t = 1; t < wanted; t++) {
+  if (!AllocateThreadBlocks(0)) {
+    Print(DISPLAY_ALL, "ERROR.  no memory for split blocks; searching with 1 thread\n");
+    max_threads = 1;
+  }
+  for (int t = 1; t < wanted && t < max_threads; t++) {
     if (helpers[t].joinable()) continue;
     Print(DISPLAY_GENERAL, "starting thread %d\n", t);
     HandOver(t, nullptr);
     try {
+      if (!AllocateThreadBlocks(t)) throw std::bad_alloc();
       helpers[t] = std::thread(ThreadInit, t);
-    } catch (const std::system_error &) {
+    } catch (const std::exception &) {
       Print(DISPLAY_ALL, "ERROR.  unable to start thread %d; searching with %d threads\n", t, t);
       max_threads = t;
       break;

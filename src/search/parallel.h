@@ -22,12 +22,13 @@ int SearchParallel(TREE *tree, int alpha, int beta, int value, int wtm, int dept
 // Sets stop in a block and in every copy below it (lock_smp held).
 void ThreadStop(TREE *tree);
 
-// Start-up: frees the locks, then allocates every thread's split blocks.
+// Start-up: frees the locks. The split blocks of a thread are allocated when
+// it first takes part in a search.
 void InitializeSMP();
-void AllocateSplitBlocks();
 // At the start of a search: starts the helper threads that max_threads asks
 // for and are not running, and waits until every thread is ready. A thread
-// that cannot be started lowers max_threads to the threads that run.
+// that cannot be started (no thread, or no memory for its split blocks)
+// lowers max_threads to the threads that run.
 void StartHelperThreads();
 // At the end of a search: with smp_nice set and pondering off the helpers end.
 void FinishParallelSearch();

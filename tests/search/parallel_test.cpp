@@ -16,12 +16,7 @@ class ParallelTest : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    static bool blocks = false;
-    if (!blocks) {
-      InitializeSMP();
-      AllocateSplitBlocks();
-      blocks = true;
-    }
+    InitializeSMP();
   }
   void TearDown() override {
     EndHelperThreads(1);
