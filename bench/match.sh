@@ -51,6 +51,11 @@ pairs=$(( (games + 1) / 2 ))
             printf "[Event \"opening %d\"]\n[Result \"*\"]\n\n%s\n\n", i, lines[1 + (i * 7919) % n] }' \
   > "$work/openings.pgn"
 
+# xboard plays any -inc, even 0, as an incremental control and then ignores
+# -mps: a control of moves per session is given without it.
+inc=""
+[ "$increment" != 0 ] && inc="-inc $increment"
+
 run_part() {  # part first_pair npairs
   local part=$1 first=$2 n=$3 dir=$work/part$1
   mkdir -p "$dir/varkel" "$dir/opponent"
@@ -63,7 +68,7 @@ run_part() {  # part first_pair npairs
   local limit=$(( 2 * n * 2 * (${minutes%%:*} * 60 + 60) * (150 / moves + 1) + 120 ))
   (cd "$dir" && timeout "$limit" xvfb-run -a /usr/games/xboard -noGUI -mg $((2 * n)) \
     -fcp "$varkel" -fd "$dir/varkel" -scp "$second" -sd "$dir/opponent" $uci \
-    -tc "$minutes" -mps "$moves" -inc "$increment" -ponderNextMove false -smpCores 1 \
+    -tc "$minutes" -mps "$moves" $inc -ponderNextMove false -smpCores 1 \
     -lgf "$dir/openings.pgn" -lgi -2 -rewindIndex 0 \
     -sgf "$dir/games.pgn" -testClaims true -autoCallFlag true -popupExitMessage false \
     -saveSettingsOnExit false -settingsFile /dev/null -soundProgram true -egtFormats "" \

@@ -487,7 +487,9 @@ char pgn_black[PGN_TAG_SIZE] = "Varkel 1.0", pgn_black_elo[PGN_TAG_SIZE] = "",
 int pgn_suggested_percent;
 char book_hint[512];
 char audible_alarm = 7, speech;
-int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int adaptive_hash;
+int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int pawn_value = 100, knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 970;
 // (end interface)
 
 // ---- book

@@ -263,8 +263,10 @@ extern int pgn_suggested_percent;  // "{play N}" after the move ReadPGN returned
 extern char book_hint[512];
 // Engine switches read by game play (set by the engine-settings commands).
 extern char audible_alarm, speech;
-extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min,
-    adaptive_hashp_max;
+extern int adaptive_hash;  // estimated nodes per second; 0: table sizes are not adapted
+extern int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+// Material values of the personality table; shown, set and saved, read by nothing.
+extern int pawn_value, knight_value, bishop_value, rook_value, queen_value;
 // (end interface)
 
 // ---- book

@@ -165,11 +165,7 @@ int CmdReset(TREE *tree) {
 }
 
 void CountMovesToControl() {
-  tc_moves_remaining = tc_moves - move_number + 1;
-  if (tc_moves_remaining <= 0 && tc_secondary_moves > 0) {
-    int behind = -tc_moves_remaining;
-    tc_moves_remaining = tc_secondary_moves - behind % tc_secondary_moves;
-  }
+  tc_moves_remaining = MovesToNextControl(move_number);
   printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
 }
 
