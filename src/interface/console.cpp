@@ -2,7 +2,9 @@
 // reaper and reverse video.
 #include "interface/console.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -50,6 +52,9 @@ unsigned int ReadClock() {
                     10);
 }
 
+// The Windows build has no signal handlers and sets console colours itself
+// (src/platform/windows/console_colors.cpp).
+#ifndef _WIN32
 void SignalInterrupt(int) {
   signal(SIGCHLD, SignalInterrupt);
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
@@ -59,3 +64,4 @@ void SignalInterrupt(int) {
 const char *Reverse() { return ansi ? "\033[7m" : ""; }
 
 const char *Normal() { return ansi ? "\033[0m" : ""; }
+#endif

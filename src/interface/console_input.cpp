@@ -13,9 +13,13 @@
 // last line is completed, so no bytes of one input source are carried into
 // the next.
 #include <errno.h>
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include "platform/windows/console_poll.h"
+#else
+#include <sys/select.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -86,11 +90,13 @@ void InputCloseFile() {
   untrusted_bytes = saved.untrusted_bytes;
 }
 
+#ifndef _WIN32
 int IsSameFile(const char *name, FILE *file) {
   struct stat named, open;
   return file && stat(name, &named) == 0 && fstat(fileno(file), &open) == 0 &&
          named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
+#endif
 
 int InputReadsFile(const char *name) {
   if (input_stream != stdin && IsSameFile(name, input_stream)) return 1;
@@ -238,12 +244,17 @@ static int InputFromScript() {
   return !xboard && !ics && input_stream == stdin && !isatty(fileno(stdin));
 }
 
+// The Windows build polls its console or pipe instead (StdinWaiting).
 static int StdinReadable() {
+#ifdef _WIN32
+  return StdinWaiting();
+#else
   fd_set readfds;
   FD_ZERO(&readfds);
   FD_SET(fileno(stdin), &readfds);
   struct timeval tv = {0, 0};
   return select(fileno(stdin) + 1, &readfds, nullptr, nullptr, &tv) > 0;
+#endif
 }
 
 // Standard input is polled whatever it is: a terminal or a pipe answers

@@ -2,11 +2,13 @@
 #include "interface/init.h"
 
 #include <errno.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -17,7 +19,9 @@
 #include "book/book.h"
 #include "book/book_open.h"
 #include "egtb/enumerate.h"
+#ifndef _WIN32
 #include "epd/epdglue.h"
+#endif
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -27,6 +31,9 @@
 #include "search/hash.h"
 #include "search/movepick.h"
 #include "search/parallel.h"
+#ifdef _WIN32
+#include "platform/windows/numa.h"
+#endif
 #include "search/search.h"
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
@@ -47,6 +54,11 @@ static int ComposeLogNames(int id) {
   return a < FILENAME_SIZE && b < FILENAME_SIZE;
 }
 
+#ifdef _WIN32
+// The Windows build always starts a log of its own.
+static int ShortFreeLog(const char *) { return 0; }
+static void MarkLogInUse(FILE *) {}
+#else
 // 1 when the log is at most REUSE_LOG_BYTES long and no running engine holds it.
 static int ShortFreeLog(const char *name) {
   int fd = open(name, O_RDWR);
@@ -57,6 +69,9 @@ static int ShortFreeLog(const char *name) {
   close(fd);
   return ok;
 }
+
+static void MarkLogInUse(FILE *log) { flock(fileno(log), LOCK_EX | LOCK_NB); }
+#endif
 
 int InitializeGetLogID() {
   if (log_id == 0) {
@@ -100,7 +115,7 @@ int OpenLogFiles() {
       }
       continue;
     }
-    if (log) flock(fileno(log), LOCK_EX | LOCK_NB);  // marks the log as in use
+    if (log) MarkLogInUse(log);
     log_file = log;
     history_file = history;
     return history != nullptr;
@@ -115,9 +130,11 @@ void Initialize() {
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
+#ifndef _WIN32
   EGInit();
   epd_command_check = EGCommandCheck;
   epd_command = EGCommand;
+#endif
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
   BookOpenAtStartUp();
@@ -132,6 +149,9 @@ void Initialize() {
     Print(DISPLAY_GENERAL, "malloc() failed, not enough memory.\n");
   // The main thread counts as the first initialized search thread.
   initialized_threads = initialized_threads + 1;
+#ifdef _WIN32
+  AllocateThreadBlocks(0);  // reads the NUMA layout and reports it
+#endif
   InitializeHashTables();
   InitializeKingSafety();
 }
@@ -151,6 +171,14 @@ static int ArgumentToBuffer(const char *arg) {
   return 1;
 }
 
+#ifdef _WIN32
+// "varkel.rc" in the rc directory.
+static FILE *OpenRcFile() {
+  char name[BUFFER_SIZE];
+  snprintf(name, sizeof(name), "%s/varkel.rc", rc_path);
+  return fopen(name, "r");
+}
+#else
 // ".varkelrc" in the working directory, else in the home directory.
 static FILE *OpenRcFile() {
   FILE *rc = fopen(".varkelrc", "r");
@@ -164,6 +192,7 @@ static FILE *OpenRcFile() {
   snprintf(name, sizeof(name), "%s/.varkelrc", home);
   return fopen(name, "r");
 }
+#endif
 
 // One pass over the rc file: the lines that contain "path" (paths set) or
 // those that do not (!paths). The pass ends with the file, or when a line has
@@ -221,8 +250,10 @@ void StartUp(int argc, char **argv) {
   initialized = 1;
   RcPass(tree, 0);
   input_stream = stdin;
+#ifndef _WIN32
   if (xboard) signal(SIGINT, SIG_IGN);
   signal(SIGCHLD, SignalInterrupt);
+#endif
   int cpus = max_threads < 1 ? 1 : max_threads;
   Print(DISPLAY_GENERAL, "\nVarkel v%s (%d cpus)\n\n", version, cpus);
   if (ics) printf("*whisper Hello from Varkel v%s! (%d cpus)\n", version, cpus);

@@ -14,6 +14,7 @@
 #include "board/board.h"
 #include "globals.h"
 #include "interface/console.h"
+#include "search/helper_thread.h"
 #include "search/interrupt.h"
 #include "search/movepick.h"
 #include "search/output.h"
@@ -38,7 +39,7 @@ constexpr unsigned SPINS_BEFORE_YIELD = 1u << 10;
 // is handed to it.
 constexpr unsigned SPINS_BEFORE_BLOCK = 1u << 13;
 
-std::thread helpers[MAX_THREADS];
+HelperThread helpers[MAX_THREADS];
 int block_failures;
 int blocks_in_use;  // split blocks holding a copy (lock_smp)
 // 1 from the start of a search until its end (set by the main thread).
@@ -298,7 +299,20 @@ void WaitForAllThreadsInitialized() {
     IdleStep(spins);
 }
 
+#ifndef _WIN32
+// Thread t's split blocks, allocated when the thread first takes part in a
+// search and kept from then on; false when there is no memory for them.
+bool AllocateThreadBlocks(int t) {
+  if (block[t * BLOCKS_PER_THREAD + 1]) return true;
+  TREE *blocks = new (std::nothrow) TREE[BLOCKS_PER_THREAD]();
+  if (!blocks) return false;
+  for (int i = 0; i < BLOCKS_PER_THREAD; i++) block[t * BLOCKS_PER_THREAD + 1 + i] = &blocks[i];
+  return true;
+}
+#endif
+
 void ThreadInit(int tid) {
+  if (HELPERS_ALLOCATE_OWN_BLOCKS) AllocateThreadBlocks(tid);
   for (int i = 1; i <= BLOCKS_PER_THREAD; i++) {
     TREE *b = block[tid * BLOCKS_PER_THREAD + i];
     b->parent = nullptr;
@@ -309,16 +323,6 @@ void ThreadInit(int tid) {
   initialized_threads++;
   SpinUnlock(lock_smp);
   ThreadWait(tid, nullptr);
-}
-
-// Thread t's split blocks, allocated when the thread first takes part in a
-// search and kept from then on; false when there is no memory for them.
-bool AllocateThreadBlocks(int t) {
-  if (block[t * BLOCKS_PER_THREAD + 1]) return true;
-  TREE *blocks = new (std::nothrow) TREE[BLOCKS_PER_THREAD]();
-  if (!blocks) return false;
-  for (int i = 0; i < BLOCKS_PER_THREAD; i++) block[t * BLOCKS_PER_THREAD + 1 + i] = &blocks[i];
-  return true;
 }
 
 // A search in progress keeps helpers inside the tree, where a join could wait
@@ -445,8 +449,8 @@ void StartHelperThreads() {
     Print(DISPLAY_GENERAL, "starting thread %d\n", t);
     HandOver(t, nullptr);
     try {
-      if (!AllocateThreadBlocks(t)) throw std::bad_alloc();
-      helpers[t] = std::thread(ThreadInit, t);
+      if (!HELPERS_ALLOCATE_OWN_BLOCKS && !AllocateThreadBlocks(t)) throw std::bad_alloc();
+      helpers[t].Start(ThreadInit, t);
     } catch (const std::exception &) {
       Print(DISPLAY_ALL, "ERROR.  unable to start thread %d; searching with %d threads\n", t, t);
       max_threads = t;
