@@ -2,17 +2,29 @@
 # make test  configure, build and run every test
 # make asan  every test under AddressSanitizer and UndefinedBehaviorSanitizer
 # make tsan  every test under ThreadSanitizer
+# make win64 the Windows x64 build (mingw-w64) and its tests under wine; make
+#            test runs it too when the cross compiler and wine are installed
 BUILD ?= build
+WIN64_BUILD ?= build-win64
+HAVE_WIN64 := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null && echo yes)
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps asan tsan clean
+.PHONY: run test build deps asan tsan win64 clean
 
 run: build
 	./$(BUILD)/varkel
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+ifeq ($(HAVE_WIN64),yes)
+	$(MAKE) win64
+endif
+
+win64:
+	cmake -S . -B $(WIN64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(WIN64_BUILD) -j $(JOBS)
+	ctest --test-dir $(WIN64_BUILD) --output-on-failure -j $(JOBS)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
@@ -42,4 +54,4 @@ tsan: deps
 	$(call sanitized_tests,build-tsan,-DVARKEL_TSAN=ON)
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-win64

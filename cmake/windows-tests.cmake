@@ -15,7 +15,7 @@ target_include_directories(board_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(board_tests PRIVATE VARKEL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
 target_link_libraries(board_tests PRIVATE varkel_board gtest_main)
 
-file(GLOB windows_test_sources CONFIGURE_DEPENDS tests/platform/windows/*_test.cpp)
+file(GLOB windows_test_sources CONFIGURE_DEPENDS tests/platform/windows/*.cpp)
 add_executable(windows_tests ${windows_test_sources})
 target_include_directories(windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(windows_tests PRIVATE VARKEL_EXE="$<TARGET_FILE_NAME:varkel>")

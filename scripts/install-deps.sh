@@ -5,7 +5,8 @@
 #   (always) the compiler, CMake and GoogleTest, to build and run the tests
 #   test     the real front end, peer and PGN judge that the game tests use
 #   match    the opponents of bench/match.sh (UCI engines through polyglot)
-#   ci       the formatter that .ci/run checks the code with
+#   ci       the formatter that .ci/run checks the code with, and the
+#            cross compiler and wine for the Windows build's tests
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev)
@@ -13,7 +14,7 @@ for purpose in "$@"; do
   case $purpose in
     test) packages+=(xboard xvfb xauth fairymax pgn-extract) ;;
     match) packages+=(xboard xvfb xauth fairymax pgn-extract polyglot glaurung toga2) ;;
-    ci) packages+=(clang-format git) ;;
+    ci) packages+=(clang-format git g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
     *) echo "install-deps: unknown purpose $purpose" >&2; exit 2 ;;
   esac
 done

@@ -27,7 +27,7 @@ void Pack(const PAWN_HASH_ENTRY *entry, uint64_t data[3]) {
 void FreePawnHashTable() {
   if (pawn_hash_table) {
     pawn_hash_table->~PAWN_HASH_SLOT();
-    ::operator delete(pawn_hash_table, std::align_val_t{64});
+    ::operator delete (pawn_hash_table, std::align_val_t{64});
   }
   pawn_hash_table = nullptr;
   pawn_hash_table_size = 0;
@@ -44,7 +44,7 @@ int AllocatePawnHashTable(size_t entries) {
   size_t size = (size_t)1 << log;
   size_t bytes = size * sizeof(PAWN_HASH_SLOT);
   // The aligned operator new, which every platform's library has.
-  void *memory = ::operator new(bytes, std::align_val_t{64}, std::nothrow);
+  void *memory = ::operator new (bytes, std::align_val_t{64}, std::nothrow);
   if (!memory) return 0;
   pawn_hash_table = static_cast<PAWN_HASH_SLOT *>(memory);
   for (size_t i = 0; i < size; i++) new (&pawn_hash_table[i]) PAWN_HASH_SLOT{};

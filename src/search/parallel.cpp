@@ -234,7 +234,7 @@ void IdleStep(unsigned spins) {
 // Gives thread t its work slot's new content and wakes it if it blocks.
 void HandOver(int t, TREE *work) {
   thread[t].store(work, release);
-  thread[t].notify_one();
+  SlotNotify(thread[t]);
 }
 
 // While the main thread waits at a split point nothing else watches the
@@ -258,7 +258,7 @@ void WaitForWork(int tid, TREE *waiting) {
     if (tid == 0 && waiting && spins % MAIN_POLL_SPINS == MAIN_POLL_SPINS - 1)
       MainThreadPoll(waiting);
     if (!waiting && spins >= SPINS_BEFORE_BLOCK)
-      thread[tid].wait(nullptr, acquire);
+      SlotWait<TREE>(thread[tid], nullptr);
     else
       IdleStep(spins);
   }
@@ -375,7 +375,7 @@ int Thread(TREE *tree) {
   }
   SpinUnlock(lock_smp);
   for (int t = 0; t < MAX_THREADS; t++)
-    if (handed[t] && t != tid) thread[t].notify_one();
+    if (handed[t] && t != tid) SlotNotify(thread[t]);
   ThreadWait(tid, tree);
   return 1;
 }

@@ -1,0 +1,88 @@
+// The Windows platform layer in process: the pipe poll, the console event
+// rule, console colours, split blocks and file identity.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "globals.h"
+#include "interface/console.h"
+#include "platform/windows/console_poll.h"
+#include "platform/windows/numa.h"
+#include "search/parallel.h"
+
+namespace {
+
+// Standard input becomes a pipe before the poll first looks at it.
+TEST(WindowsPoll, PipeAnswersTheBytesWaitingAndOneAtItsEnd) {
+  HANDLE read_end, write_end;
+  ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+  SetStdHandle(STD_INPUT_HANDLE, read_end);
+  EXPECT_EQ(StdinWaiting(), 0);
+  DWORD written;
+  WriteFile(write_end, "hello", 5, &written, nullptr);
+  EXPECT_EQ(StdinWaiting(), 5);
+  char bytes[5];
+  DWORD got;
+  ReadFile(read_end, bytes, 5, &got, nullptr);
+  EXPECT_EQ(StdinWaiting(), 0);
+  CloseHandle(write_end);
+  EXPECT_EQ(StdinWaiting(), 1);  // the reader goes on and meets the end
+  CloseHandle(read_end);
+}
+
+TEST(WindowsPoll, ConsoleEventsCountFromTwo) {
+  EXPECT_EQ(ConsoleEventsWaiting(0), 0);
+  EXPECT_EQ(ConsoleEventsWaiting(1), 0);
+  EXPECT_EQ(ConsoleEventsWaiting(2), 2);
+  EXPECT_EQ(ConsoleEventsWaiting(7), 7);
+}
+
+TEST(WindowsConsole, ColoursAreSideEffectsNotTexts) {
+  int saved = ansi;
+  for (int on : {0, 1}) {
+    ansi = on;
+    EXPECT_STREQ(Reverse(), "");
+    EXPECT_STREQ(Normal(), "");
+  }
+  ansi = saved;
+}
+
+// A thread number keeps its blocks from one start to the next.
+TEST(WindowsBlocks, AllocatedOnceAlignedAndFree) {
+  const int thread = 2, first = thread * BLOCKS_PER_THREAD + 1;
+  ASSERT_TRUE(AllocateThreadBlocks(thread));
+  TREE *blocks[BLOCKS_PER_THREAD];
+  for (int i = 0; i < BLOCKS_PER_THREAD; i++) {
+    blocks[i] = block[first + i];
+    ASSERT_NE(blocks[i], nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[i]) % 128, 0u);
+    EXPECT_EQ(blocks[i]->used, 0);
+    EXPECT_EQ(blocks[i]->parent, nullptr);
+  }
+  ASSERT_TRUE(AllocateThreadBlocks(thread));
+  for (int i = 0; i < BLOCKS_PER_THREAD; i++) EXPECT_EQ(block[first + i], blocks[i]);
+  EXPECT_EQ(block[first - 1], nullptr);  // thread 1's are not touched
+}
+
+TEST(WindowsFiles, SameFileByIdentityNotByName) {
+  char directory[MAX_PATH], one[MAX_PATH], other[MAX_PATH];
+  GetTempPathA(sizeof(directory), directory);
+  GetTempFileNameA(directory, "vkl", 0, one);
+  GetTempFileNameA(directory, "vkl", 0, other);
+  FILE *file = fopen(one, "r");
+  ASSERT_NE(file, nullptr);
+  std::string dotted = std::string(directory) + ".\\" + (strrchr(one, '\\') + 1);
+  EXPECT_TRUE(IsSameFile(one, file));
+  EXPECT_TRUE(IsSameFile(dotted.c_str(), file));
+  EXPECT_FALSE(IsSameFile(other, file));
+  EXPECT_FALSE(IsSameFile("no such file", file));
+  EXPECT_FALSE(IsSameFile(one, nullptr));
+  fclose(file);
+  DeleteFileA(one);
+  DeleteFileA(other);
+}
+
+}  // namespace
