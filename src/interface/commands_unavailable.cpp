@@ -8,9 +8,6 @@
     return COMMAND_DONE;                                                 \
   }
 
-UNAVAILABLE(CmdAnnotate, "annotate")
-UNAVAILABLE(CmdAnnotateh, "annotateh")
-UNAVAILABLE(CmdAnnotatet, "annotatet")
 UNAVAILABLE(CmdSmpgroup, "smpgroup")
 UNAVAILABLE(CmdSmpmin, "smpmin")
 UNAVAILABLE(CmdSmpmt, "smpmt")
