@@ -4,7 +4,7 @@
 #include "tools/annotate.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,7 @@ constexpr int BOTH_SIDES = 2;       // annotate_wtm: White's and Black's moves
 // The results of the searches of the move being examined. They stay from one
 // examined move to the next until overwritten: the first pass's depth sets
 // the depth of the later searches of a move and of suggested moves (before
-// the first pass of the run: no depth limit).
+// the first pass of the run: the depth limit in force, 0 none).
 struct MOVE_RESULTS {
   int annotate_score[ANNOTATE_MAX_PASSES];
   PATH temp[ANNOTATE_MAX_PASSES];
@@ -81,7 +81,6 @@ int ToHundredths(const char *text, int scale) {
 // An integer at *p in the manner of "%d": 0 when none converts (*p unmoved).
 bool ScanInt(const char **p, int *value) {
   char *end = nullptr;
-  errno = 0;
   const long v = strtol(*p, &end, 10);
   if (end == *p) return false;
   *value = (int)std::clamp<long>(v, -MAX_MOVE_NUMBER, MAX_MOVE_NUMBER);
@@ -434,6 +433,8 @@ void RunAnnotation(ANNOTATE_RUN &run) {
   {
     RunSettings settings;
     run.temp_search_depth = search_depth;
+    run.results.temp[0].pathd =
+        (unsigned char)std::clamp(search_depth, 0, UCHAR_MAX);  // until the first pass
     TREE *tree = block[0];
     ReadPGN(nullptr, 0);
     int item = ReadPGN(run.input, PGN_MAIN_LINE);
