@@ -1,0 +1,94 @@
+#include "tb_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "egtb/descriptors.h"
+#include "egtb/probe.h"
+#include "emd_writer.h"
+#include "support/program.h"
+#include "three_man_solver.h"
+
+TREE *PositionTree(int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep) {
+  static TREE *tree = new TREE();
+  memset(&tree->pos, 0, sizeof(tree->pos));
+  tree->pos.kingsq[white] = wk, tree->pos.kingsq[black] = bk;
+  tree->pos.color[white].pieces[king] = BITBOARD{1} << wk;
+  tree->pos.color[black].pieces[king] = BITBOARD{1} << bk;
+  tree->pos.total_all_pieces = 2;
+  for (auto [piece, square] : men) {
+    tree->pos.color[piece > 0 ? white : black].pieces[abs(piece)] |= BITBOARD{1} << square;
+    tree->pos.total_all_pieces++;
+  }
+  POSITION &p = tree->pos;
+  for (int c = 0; c < 2; c++) {
+    p.color[c].pieces[occupied] = 0;
+    for (int k = pawn; k <= king; k++) p.color[c].pieces[occupied] |= p.color[c].pieces[k];
+  }
+  p.rooks_queens = p.color[white].pieces[rook] | p.color[white].pieces[queen] |
+                   p.color[black].pieces[rook] | p.color[black].pieces[queen];
+  p.bishops_queens = p.color[white].pieces[bishop] | p.color[white].pieces[queen] |
+                     p.color[black].pieces[bishop] | p.color[black].pieces[queen];
+  for (int ply = 0; ply < MAXPLY; ply++) tree->position[ply].enpassant_target = 0;
+  tree->position[1].enpassant_target = (unsigned char)ep;
+  return tree;
+}
+
+namespace {
+
+// The compressed names of a side, in the order discovery tries them.
+std::string CompressedName(const std::string &table, int side, int form) {
+  const std::string letters = side ? "nbb" : "nbw";
+  switch (form) {
+    case 0: return table + "." + letters + ".emd";
+    case 1: return table + "_" + letters + ".emd";
+    case 2: return table + "_" + letters + "_emd";
+    default: return table + letters + ".emd";
+  }
+}
+
+}  // namespace
+
+const std::string &RawThreeManDir() {
+  static TempDir dir;
+  static const bool written = [] {
+    WriteThreeManFiles(dir.path());
+    return true;
+  }();
+  (void)written;
+  return dir.path();
+}
+
+const std::string &CompressedThreeManDir() {
+  static TempDir dir;
+  static const bool written = [] {
+    const std::string &raw = RawThreeManDir();
+    int form = 0;
+    for (int id = 1; id <= 5; id++)
+      for (int side = 0; side < 2; side++) {
+        const std::string name = std::string(rgtbdDesc[id].name) + (side ? ".nbb" : ".nbw");
+        WriteBytes(dir.File(CompressedName(rgtbdDesc[id].name, side, form++ % 4)),
+                   EncodeEmd(ReadBytes(raw + "/" + name)));
+      }
+    return true;
+  }();
+  (void)written;
+  return dir.path();
+}
+
+int UseTables(const std::string &dir, size_t bytes) {
+  static std::vector<unsigned char> cache;
+  const int men = IInitializeTb(dir.c_str());
+  cache.assign(std::max<size_t>(bytes, 1), 0);
+  FTbSetCacheSize(cache.data(), bytes);
+  return men;
+}
+
+int ProbeScore(TREE *tree, int wtm) {
+  int score = NO_SCORE;
+  return EGTBProbe(tree, 1, wtm, &score) ? score : NO_SCORE;
+}
