@@ -21,19 +21,6 @@ constexpr uint32_t DISTANCES[COMP_DISTANCES] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1
 constexpr int MAX_COPY = 1 << 12;
 constexpr int AUX_LENGTH = 6;  // codes A and B: 64 symbols of 6 bits
 
-struct BitWriter {
-  std::vector<uint8_t> bytes;
-  int used = 0;  // bits used of the last byte
-  void Put(uint32_t value, int bits) {
-    for (int i = bits - 1; i >= 0; i--) {
-      if (used == 0) bytes.push_back(0);
-      if ((value >> i) & 1) bytes.back() |= 0x80 >> used;
-      used = (used + 1) & 7;
-    }
-  }
-  size_t Bits() const { return bytes.size() * 8 - (used ? 8 - used : 0); }
-};
-
 struct Symbol {
   int code;            // 0..1023
   uint32_t extra = 0;  // extra bits of a long copy
@@ -201,8 +188,8 @@ std::vector<uint8_t> EncodeEmd(const std::vector<uint8_t> &data, const EmdOption
   WriteDescription(description, lengths);
   const uint32_t h =
       (uint32_t)(COMP_FIXED_HEADER + 8 * n + layout.bytes.size() + description.bytes.size() + 4);
-  std::vector<uint8_t> file(header_title.begin(), header_title.end());
-  file.resize(h, 0);
+  std::vector<uint8_t> file(h, 0);
+  std::copy(header_title.begin(), header_title.end(), file.begin());
   PutBigEndian32(file, EMD_HEADER_SIZE_AT, h);
   file[70] = (uint8_t)options.block_bits;
   file[71] = COMP_DISTANCES;

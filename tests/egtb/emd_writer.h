@@ -2,9 +2,24 @@
 // can be checked against files of known content.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// Bits written most significant first.
+struct BitWriter {
+  std::vector<uint8_t> bytes;
+  int used = 0;  // bits used of the last byte
+  void Put(uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; i--) {
+      if (used == 0) bytes.push_back(0);
+      if ((value >> i) & 1) bytes.back() |= 0x80 >> used;
+      used = (used + 1) & 7;
+    }
+  }
+  size_t Bits() const { return bytes.size() * 8 - (used ? 8 - used : 0); }
+};
 
 struct EmdOptions {
   int block_bits = 13;

@@ -1,6 +1,7 @@
 #include "tb_fixture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -91,4 +92,16 @@ int UseTables(const std::string &dir, size_t bytes) {
 int ProbeScore(TREE *tree, int wtm) {
   int score = NO_SCORE;
   return EGTBProbe(tree, 1, wtm, &score) ? score : NO_SCORE;
+}
+
+void SparseFile(const std::string &path, uint64_t size,
+                std::initializer_list<std::pair<uint64_t, int>> bytes) {
+  FILE *f = fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f) << path;
+  ASSERT_EQ(ftruncate(fileno(f), (off_t)size), 0) << path;
+  for (auto [offset, byte] : bytes) {
+    const unsigned char b = (unsigned char)byte;
+    ASSERT_EQ(pwrite(fileno(f), &b, 1, (off_t)offset), 1) << path;
+  }
+  fclose(f);
 }

@@ -2,6 +2,7 @@
 // once per test program (the solver's raw files and compressed copies).
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -24,3 +25,8 @@ int UseTables(const std::string &dir, size_t bytes = 1 << 20);
 // The engine probe's score, or NO_SCORE when the probe finds nothing.
 constexpr int NO_SCORE = 1 << 20;
 int ProbeScore(TREE *tree, int wtm);
+
+// A file of size bytes, all zero except the given (offset, byte) pairs; sparse
+// where nothing is written.
+void SparseFile(const std::string &path, uint64_t size,
+                std::initializer_list<std::pair<uint64_t, int>> bytes = {});
