@@ -16,6 +16,11 @@
 
 TREE *PositionTree(int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep) {
   static TREE *tree = new TREE();
+  PlaceMen(tree, wk, bk, men, ep);
+  return tree;
+}
+
+void PlaceMen(TREE *tree, int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep) {
   memset(&tree->pos, 0, sizeof(tree->pos));
   tree->pos.kingsq[white] = wk, tree->pos.kingsq[black] = bk;
   tree->pos.color[white].pieces[king] = BITBOARD{1} << wk;
@@ -36,7 +41,6 @@ TREE *PositionTree(int wk, int bk, std::initializer_list<std::pair<int, int>> me
                      p.color[black].pieces[bishop] | p.color[black].pieces[queen];
   for (int ply = 0; ply < MAXPLY; ply++) tree->position[ply].enpassant_target = 0;
   tree->position[1].enpassant_target = (unsigned char)ep;
-  return tree;
 }
 
 namespace {

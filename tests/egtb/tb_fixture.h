@@ -12,6 +12,8 @@
 // A tree whose position holds the given men (signed PIECE codes, white
 // positive) and the kings; the en passant target of ply 1 is ep (0 none).
 TREE *PositionTree(int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep = 0);
+// The same on a tree of the caller's.
+void PlaceMen(TREE *tree, int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep = 0);
 
 // Directories of the five three-man tables: raw files, and each side
 // compressed under one of the four compressed names.
