@@ -25,5 +25,11 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L "board|interface"
 
+# The tablebase cache read by eight threads at once, under ThreadSanitizer.
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKEL_TSAN=ON
+	cmake --build build-tsan -j $(JOBS) --target egtb_tests
+	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/egtb_tests --gtest_filter='*CacheThreads*'
+
 clean:
 	rm -rf build build-asan build-tsan

@@ -231,8 +231,9 @@ int IInitializeTb(const char *paths) {
   VInitDescriptors();
   VCreateEmptyTbTable();
   ResetTables();
-  // Entries of the old registration belong to the bucket arrays just freed.
-  VTbClearCache();
+  // Entries of the old registration belong to the bucket arrays just freed:
+  // no cache until the caller hands one over again.
+  FTbSetCacheSize(nullptr, 0);
   if (!paths) return 0;
   int largest = 0;
   for (const char *element = paths;;) {

@@ -86,11 +86,14 @@ TEST(CacheSize, OneEntryEvictsOnEveryOtherChunk) {
   UseTables(RawThreeManDir());
 }
 
-// Eight threads read at once through caches of one, three and many entries.
-// With fewer entries than threads a read may find every entry busy and
-// answer nothing, but never a wrong value.
-TEST(CacheThreads, EightThreadsReadTheSameValues) {
+// Eight threads read at once through caches of one, three and many entries,
+// raw and compressed files. With fewer entries than threads a read may find
+// every entry busy and answer nothing, but never a wrong value.
+class CacheThreads : public testing::TestWithParam<bool> {};
+
+TEST_P(CacheThreads, EightThreadsReadTheSameValues) {
   const std::vector<Sample> samples = Samples();
+  ASSERT_EQ(UseTables(GetParam() ? CompressedThreeManDir() : RawThreeManDir()), 3);
   for (size_t entries : {1, 3, 126}) {
     std::vector<unsigned char> buffer(entries * TB_ENTRY_COST);
     ASSERT_EQ(FTbSetCacheSize(buffer.data(), buffer.size()), 1);
@@ -114,6 +117,11 @@ TEST(CacheThreads, EightThreadsReadTheSameValues) {
   }
   UseTables(RawThreeManDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, CacheThreads, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                           return std::string(info.param ? "Compressed" : "Raw");
+                         });
 
 // A file that goes away, or is cut short, after discovery: that read answers
 // nothing, the extent is dropped, and the other tables go on.
