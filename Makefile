@@ -1,5 +1,7 @@
 # make run   configure, build (Release) and start the engine at its console
 # make test  configure, build and run every test
+# make asan  every test under AddressSanitizer and UndefinedBehaviorSanitizer
+# make tsan  every test under ThreadSanitizer
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -16,14 +18,28 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The compiler and what the tests run; the match opponents come with bench/match.sh.
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh test
 
-# The board and interface tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# A build of its own with the sanitizer options $(2) in folder $(1), and every
+# test in it; the tests wait VARKEL_TEST_TIME_SCALE times longer, as the
+# program runs that many times slower.
+define sanitized_tests
+	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKEL_TEST_TIMEOUT=900 $(2) $(CMAKE_FLAGS)
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+endef
+
+asan: export VARKEL_TEST_TIME_SCALE ?= 3
 asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKEL_SANITIZE=ON
-	cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L "board|interface"
+	$(call sanitized_tests,build-asan,-DVARKEL_SANITIZE=ON)
+
+# A race report fails the program that found it.
+tsan: export TSAN_OPTIONS ?= halt_on_error=1
+tsan: export VARKEL_TEST_TIME_SCALE ?= 10
+tsan: deps
+	$(call sanitized_tests,build-tsan,-DVARKEL_TSAN=ON)
 
 # The tablebase cache read by eight threads at once, under ThreadSanitizer.
 tsan: deps

@@ -13,6 +13,7 @@ export PATH=$PATH:/usr/games   # Debian's engines and polyglot live there
 opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4
 top=$(cd "$(dirname "$0")/.." && pwd)
 varkel=$top/build/varkel
+"$top/scripts/install-deps.sh" match
 while getopts "e:n:m:t:i:j:b:" opt; do
   case $opt in
     e) opponent=$OPTARG ;; n) games=$OPTARG ;; m) moves=$OPTARG ;; t) minutes=$OPTARG ;;
@@ -22,7 +23,7 @@ while getopts "e:n:m:t:i:j:b:" opt; do
 done
 [ -x "$varkel" ] || { echo "no engine at $varkel (build it, or give -b)"; exit 2; }
 for tool in /usr/games/xboard /usr/bin/xvfb-run /usr/games/pgn-extract; do
-  [ -x "$tool" ] || { echo "missing $tool (scripts/install-deps.sh installs it)"; exit 2; }
+  [ -x "$tool" ] || { echo "missing $tool (scripts/install-deps.sh match installs it)"; exit 2; }
 done
 
 uci=""
@@ -48,6 +49,11 @@ pairs=$(( (games + 1) / 2 ))
             printf "[Event \"opening %d\"]\n[Result \"*\"]\n\n%s\n\n", i, lines[1 + (i * 7919) % n] }' \
   > "$work/openings.pgn"
 
+# xboard plays any -inc, even 0, as an incremental control and then ignores
+# -mps: a control of moves per session is given without it.
+inc=""
+[ "$increment" != 0 ] && inc="-inc $increment"
+
 run_part() {  # part first_pair npairs
   local part=$1 first=$2 n=$3 dir=$work/part$1
   mkdir -p "$dir/varkel" "$dir/opponent"
@@ -58,7 +64,7 @@ run_part() {  # part first_pair npairs
   local limit=$(( 2 * n * 2 * (${minutes%%:*} * 60 + 60) * (150 / moves + 1) + 120 ))
   (cd "$dir" && timeout "$limit" xvfb-run -a /usr/games/xboard -noGUI -mg $((2 * n)) \
     -fcp "$varkel" -fd "$dir/varkel" -scp "$second" -sd "$dir/opponent" $uci \
-    -tc "$minutes" -mps "$moves" -inc "$increment" -ponderNextMove false -smpCores 1 \
+    -tc "$minutes" -mps "$moves" $inc -ponderNextMove false -smpCores 1 \
     -lgf "$dir/openings.pgn" -lgi -2 -rewindIndex 0 \
     -sgf "$dir/games.pgn" -testClaims true -autoCallFlag true -popupExitMessage false \
     -saveSettingsOnExit false -settingsFile /dev/null -soundProgram true -egtFormats "" \

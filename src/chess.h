@@ -126,6 +126,14 @@ struct KILLER {
   int move2;
 };
 
+// One opening-book record: the move's key, its status byte above the played
+// count (or percentage), and the learned value in pawns from White's side.
+struct BOOK_POSITION {
+  BITBOARD position;
+  uint32_t status_played;
+  float learn;
+};
+
 struct ROOT_MOVE {
   uint64_t nodes;
   int move;

@@ -464,15 +464,29 @@ int draw_count = 5, draw_counter, varkel_rating = 2500, opponent_rating = 2500;
 int last_search_value, time_used, time_used_opponent;
 unsigned int opponent_start_time;
 int history_length;
-char pgn_white[128] = "unknown", pgn_black[128] = "Varkel 1.0", pgn_result[128] = "*";
+char pgn_event[PGN_TAG_SIZE] = "?", pgn_site[PGN_TAG_SIZE] = "?", pgn_round[PGN_TAG_SIZE] = "?";
+char pgn_date[PGN_TAG_SIZE] = "????.??.??", pgn_white[PGN_TAG_SIZE] = "unknown",
+     pgn_white_elo[PGN_TAG_SIZE] = "";
+char pgn_black[PGN_TAG_SIZE] = "Varkel 1.0", pgn_black_elo[PGN_TAG_SIZE] = "",
+     pgn_result[PGN_TAG_SIZE] = "*";
+int pgn_suggested_percent;
 char book_hint[512];
 char audible_alarm = 7, speech;
-int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int adaptive_hash;
+int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int pawn_value = 100, knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 970;
 // (end interface)
 
 // ---- book
 int book_selection_width = 5, learning = 7, learn_positions_count;
 float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f;
+int book_random = 1, book_search_trigger = 20, book_accept_mask = ~3, book_reject_mask = 3,
+    show_book;
+int book_learn_seekto = -1, book_learn_nmoves;
+BITBOARD book_learn_key;
+BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
+int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1];
+int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
 // (end book)
 
 // ---- tools
@@ -482,4 +496,6 @@ float book_weight_freq = 1.0f, book_weight_eval = 0.1f, book_weight_learn = 1.0f
 int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;
+size_t EGTB_cache_size = 1048576;
+void *EGTB_cache;
 // (end tablebases)

@@ -239,25 +239,47 @@ extern int draw_count, draw_counter, varkel_rating, opponent_rating;
 extern int last_search_value, time_used, time_used_opponent;
 extern unsigned int opponent_start_time;
 extern int history_length;  // half-moves recorded in the game-history file
-extern char pgn_white[128], pgn_black[128], pgn_result[128];
+// PGN tag values: read from PGN files, set by "pgn", written by "savegame".
+constexpr int PGN_TAG_SIZE = 128;  // a value holds at most 127 characters
+extern char pgn_event[PGN_TAG_SIZE], pgn_site[PGN_TAG_SIZE], pgn_round[PGN_TAG_SIZE];
+extern char pgn_date[PGN_TAG_SIZE], pgn_white[PGN_TAG_SIZE], pgn_white_elo[PGN_TAG_SIZE];
+extern char pgn_black[PGN_TAG_SIZE], pgn_black_elo[PGN_TAG_SIZE], pgn_result[PGN_TAG_SIZE];
+extern int pgn_suggested_percent;  // "{play N}" after the move ReadPGN returned last
 extern char book_hint[512];
 // Engine switches read by game play (set by the engine-settings commands).
 extern char audible_alarm, speech;
-extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min,
-    adaptive_hashp_max;
+extern int adaptive_hash;  // estimated nodes per second; 0: table sizes are not adapted
+extern int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+// Material values of the personality table; shown, set and saved, read by nothing.
+extern int pawn_value, knight_value, bishop_value, rook_value, queen_value;
 // (end interface)
 
 // ---- book
 // Book choice and learning settings (the game loop and new game read them).
 extern int book_selection_width, learning, learn_positions_count;
 extern float book_weight_freq, book_weight_eval, book_weight_learn;
+// Book move choice (the book command sets them; "show book" toggles show_book).
+extern int book_random, book_search_trigger, book_accept_mask, book_reject_mask, show_book;
+// Left by the book move choice for the game loop: the book.bin cluster of the
+// position (-1 none), the number of book moves it offered, the chosen key.
+extern int book_learn_seekto, book_learn_nmoves;
+extern BITBOARD book_learn_key;
+// Learning: the book moves the engine played in this game, and the scores of
+// its first searches out of book.
+constexpr int LEARN_POSITIONS_MAX = 63;
+constexpr int LEARN_SCORES = 10;
+extern BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
+extern int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1];
+extern int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
 // (end book)
 
 // ---- tools
 // (end tools)
 
 // ---- tablebases
-extern int EGTBlimit;        // most men of the registered tables, 0 none
-extern int EGTB_setup;       // 1 once tablebases are registered
-extern int cbEGTBCompBytes;  // memory of the index and decoder tables
+extern int EGTBlimit;           // most men of the registered tables, 0 none
+extern int EGTB_setup;          // 1 once tablebases are registered
+extern int cbEGTBCompBytes;     // memory of the index and decoder tables
+extern size_t EGTB_cache_size;  // bytes of the block cache
+extern void *EGTB_cache;        // the block handed to the tablebase code as its cache
 // (end tablebases)

@@ -7,56 +7,27 @@
 #include "egtb/enumerate.h"
 #include "egtb/index_scheme.h"
 
-namespace tb_index {
-// The slot of the i-th of a side's men given in template order: men of one
-// kind fill that kind's slots in turn.
-template <int... kinds>
-constexpr int SlotInOrder(int i) {
-  constexpr int k[] = {kinds...};
-  int nth = 0;
-  for (int j = 0; j < i; j++) nth += k[j] == k[i];
-  return MenSlot(k[i], nth);
-}
-}  // namespace tb_index
-
 template <int X, int Y, int Z>
-struct T32 {
+struct T32 : tb_index::IndexFamily<T32<X, Y, Z>> {
   static constexpr int PAWN = tb_index::PAWN;
   static constexpr bool fPawns = Y == PAWN || Z == PAWN;
   static constexpr bool fEnPassant = Y == PAWN && Z == PAWN;
   static constexpr uint32_t whitePawns = (X == PAWN) + (Y == PAWN);
 
   static INDEX IndCalcW(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    using namespace tb_index;
-    const Frame f = Normalising<fPawns>(psqW[KING_SLOT], psqB[KING_SLOT], fInvert);
-    const Men m = Read(f, psqW, psqB);
-    if constexpr (fEnPassant) {
-      const squaret ep =
-          CheckedEnPassant(f.EnPassant(sqEnP), true, m.WhitePawns(), Bits(m.z), m.Occupied());
-      if (ep != XX) return EnPassantW(m, ep);
-    }
-    const INDEX e = TEnumerate2<X, Y, fPawns, false>::Index(m.wk, m.x, m.y, m.bk);
-    if constexpr (Z != PAWN) return e * 60 + Free(m.z, m.wk, m.bk, m.x, m.y);
-    return e * (48 - whitePawns) + m.BlackPawnAmongWhite();
+    return T32::template Index<true>(psqW, psqB, sqEnP, fInvert);
   }
-
   static INDEX IndCalcB(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    using namespace tb_index;
-    const Frame f = Normalising<fPawns>(psqB[KING_SLOT], psqW[KING_SLOT], fInvert);
-    const Men m = Read(f, psqW, psqB);
-    if constexpr (fEnPassant) {
-      const squaret ep =
-          CheckedEnPassant(f.EnPassant(sqEnP), false, Bits(m.z), m.WhitePawns(), m.Occupied());
-      if (ep != XX) return EnPassantB(m, ep);
-    }
-    const INDEX e = TEnumerate1<Z, fPawns, fPawns>::Index(m.bk, m.z, m.wk);
-    return e * BlackToMoveMultiplier() + WhitePlacement(m);
+    return T32::template Index<false>(psqW, psqB, sqEnP, fInvert);
   }
 
  private:
+  friend struct tb_index::IndexFamily<T32>;
+
   struct Men {
     squaret wk, bk, x, y, z;
-    uint64_t WhitePawns() const {
+    uint64_t Pawns(bool white) const {
+      if (!white) return Z == PAWN ? tb_index::Bits(z) : 0;
       return (X == PAWN ? tb_index::Bits(x) : 0) | (Y == PAWN ? tb_index::Bits(y) : 0);
     }
     uint64_t Occupied() const { return tb_index::Bits(wk, bk, x, y, z); }
@@ -68,6 +39,21 @@ struct T32 {
   static Men Read(const tb_index::Frame &f, const squaret *psqW, const squaret *psqB) {
     return Men{f(psqW[KING_SLOT]), f(psqB[KING_SLOT]), f(psqW[tb_index::SlotInOrder<X, Y>(0)]),
                f(psqW[tb_index::SlotInOrder<X, Y>(1)]), f(psqB[MenSlot(Z, 0)])};
+  }
+
+  // White to move: white's men enumerated, black's placed; black to move the
+  // reverse.
+  template <bool white>
+  static INDEX Ordinary(const Men &m) {
+    using namespace tb_index;
+    if constexpr (white) {
+      const INDEX e = TEnumerate2<X, Y, fPawns, false>::Index(m.wk, m.x, m.y, m.bk);
+      if constexpr (Z != PAWN) return e * 60 + Free(m.z, m.wk, m.bk, m.x, m.y);
+      return e * (48 - whitePawns) + m.BlackPawnAmongWhite();
+    } else {
+      const INDEX e = TEnumerate1<Z, fPawns, fPawns>::Index(m.bk, m.z, m.wk);
+      return e * BlackToMoveMultiplier() + WhitePlacement(m);
+    }
   }
 
   // F: the pawn squares open to white's pawns, less black's pawn.

@@ -28,52 +28,65 @@ struct T21 {
 };
 
 template <int X, int Y>
-struct T22 {
+struct T22 : tb_index::IndexFamily<T22<X, Y>> {
   static constexpr int PAWN = tb_index::PAWN;
   static constexpr bool fPawns = Y == PAWN;
+  static constexpr bool fEnPassant = X == PAWN;  // kpkp
 
   static INDEX IndCalcW(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    const tb_index::Frame f =
-        tb_index::Normalising<fPawns>(psqW[KING_SLOT], psqB[KING_SLOT], fInvert);
-    const squaret wk = f(psqW[KING_SLOT]), bk = f(psqB[KING_SLOT]);
-    const squaret x = f(psqW[MenSlot(X, 0)]), y = f(psqB[MenSlot(Y, 0)]);
-    if constexpr (X == PAWN) {
-      const squaret ep =
-          tb_index::CheckedEnPassant(f.EnPassant(sqEnP), true, tb_index::Bits(x), tb_index::Bits(y),
-                                     tb_index::Bits(wk, bk, x, y));
-      if (ep != XX) return EnPassantBase() + rgsHalfKings[wk][bk] * 14 + IndEnPassant11W(x, y, ep);
-      return (INDEX)TEnumerate1<PAWN, true, false>::Index(wk, x, bk) * 47 +
-             tb_index::FreePawn(y, x);
-    } else if constexpr (Y == PAWN) {
-      return (INDEX)TEnumerate1<X, true, false>::Index(wk, x, bk) * 48 + tb_index::FreePawn(y);
-    } else {
-      return (INDEX)TEnumerate1<X, false, false>::Index(wk, x, bk) * 61 +
-             tb_index::Free(y, wk, bk, x);
-    }
+    return T22::template Index<true>(psqW, psqB, sqEnP, fInvert);
   }
-
   static INDEX IndCalcB(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    const tb_index::Frame f =
-        tb_index::Normalising<fPawns>(psqB[KING_SLOT], psqW[KING_SLOT], fInvert);
-    const squaret wk = f(psqW[KING_SLOT]), bk = f(psqB[KING_SLOT]);
-    const squaret x = f(psqW[MenSlot(X, 0)]), y = f(psqB[MenSlot(Y, 0)]);
-    if constexpr (X == PAWN) {
-      const squaret ep =
-          tb_index::CheckedEnPassant(f.EnPassant(sqEnP), false, tb_index::Bits(y),
-                                     tb_index::Bits(x), tb_index::Bits(wk, bk, x, y));
-      if (ep != XX) return EnPassantBase() + rgsHalfKings[bk][wk] * 14 + IndEnPassant11B(x, y, ep);
-    }
-    if constexpr (fPawns) {
-      return (INDEX)TEnumerate1<PAWN, true, true>::Index(bk, y, wk) * (X == PAWN ? 47 : 61) +
-             (X == PAWN ? tb_index::FreePawn(x, y) : tb_index::Free(x, wk, bk, y));
-    } else {
-      return (INDEX)TEnumerate1<Y, false, false>::Index(bk, y, wk) * 61 +
-             tb_index::Free(x, wk, bk, y);
-    }
+    return T22::template Index<false>(psqW, psqB, sqEnP, fInvert);
   }
 
  private:
+  friend struct tb_index::IndexFamily<T22>;
+
+  struct Men {
+    squaret wk, bk, x, y;
+    uint64_t Pawns(bool white) const {
+      return white ? (X == PAWN ? tb_index::Bits(x) : 0) : (Y == PAWN ? tb_index::Bits(y) : 0);
+    }
+    uint64_t Occupied() const { return tb_index::Bits(wk, bk, x, y); }
+  };
+
+  static Men Read(const tb_index::Frame &f, const squaret *psqW, const squaret *psqB) {
+    return Men{f(psqW[KING_SLOT]), f(psqB[KING_SLOT]), f(psqW[MenSlot(X, 0)]),
+               f(psqB[MenSlot(Y, 0)])};
+  }
+
+  // The side to move's man enumerated, the other one placed after it.
+  template <bool white>
+  static INDEX Ordinary(const Men &m) {
+    using tb_index::Free;
+    using tb_index::FreePawn;
+    const squaret wk = m.wk, bk = m.bk, x = m.x, y = m.y;
+    if constexpr (X == PAWN) {
+      if constexpr (white)
+        return (INDEX)TEnumerate1<PAWN, true, false>::Index(wk, x, bk) * 47 + FreePawn(y, x);
+      else
+        return (INDEX)TEnumerate1<PAWN, true, true>::Index(bk, y, wk) * 47 + FreePawn(x, y);
+    } else if constexpr (Y == PAWN) {
+      if constexpr (white)
+        return (INDEX)TEnumerate1<X, true, false>::Index(wk, x, bk) * 48 + FreePawn(y);
+      else
+        return (INDEX)TEnumerate1<PAWN, true, true>::Index(bk, y, wk) * 61 + Free(x, wk, bk, y);
+    } else {
+      if constexpr (white)
+        return (INDEX)TEnumerate1<X, false, false>::Index(wk, x, bk) * 61 + Free(y, wk, bk, x);
+      else
+        return (INDEX)TEnumerate1<Y, false, false>::Index(bk, y, wk) * 61 + Free(x, wk, bk, y);
+    }
+  }
+
   // kpkp: the en passant region follows the 81664 x 47 ordinary indices.
+  static INDEX EnPassantW(const Men &m, squaret ep) {
+    return EnPassantBase() + rgsHalfKings[m.wk][m.bk] * 14 + IndEnPassant11W(m.x, m.y, ep);
+  }
+  static INDEX EnPassantB(const Men &m, squaret ep) {
+    return EnPassantBase() + rgsHalfKings[m.bk][m.wk] * 14 + IndEnPassant11B(m.x, m.y, ep);
+  }
   static INDEX EnPassantBase() { return (INDEX)rgcSinglePawnPresent[PAWN] * 47; }
 };
 

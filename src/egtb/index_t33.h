@@ -4,37 +4,19 @@
 
 #include "egtb/enpassant.h"
 #include "egtb/enumerate.h"
-#include "egtb/index_five.h"
 #include "egtb/index_scheme.h"
 
 template <int X, int Y, int Z, int W>
-struct T33 {
+struct T33 : tb_index::IndexFamily<T33<X, Y, Z, W>> {
   static constexpr int PAWN = tb_index::PAWN;
   static constexpr bool fPawns = Y == PAWN || W == PAWN;
   static constexpr bool fEnPassant = Y == PAWN && W == PAWN;
 
   static INDEX IndCalcW(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    using namespace tb_index;
-    const Frame f = Normalising<fPawns>(psqW[KING_SLOT], psqB[KING_SLOT], fInvert);
-    const Men m = Read(f, psqW, psqB);
-    if constexpr (fEnPassant) {
-      const squaret ep =
-          CheckedEnPassant(f.EnPassant(sqEnP), true, m.Pawns(true), m.Pawns(false), m.Occupied());
-      if (ep != XX) return EnPassantW(m, ep);
-    }
-    return Ordinary<X, Y, Z, W, false>(m.wk, m.x, m.y, m.bk, m.z, m.w);
+    return T33::template Index<true>(psqW, psqB, sqEnP, fInvert);
   }
-
   static INDEX IndCalcB(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    using namespace tb_index;
-    const Frame f = Normalising<fPawns>(psqB[KING_SLOT], psqW[KING_SLOT], fInvert);
-    const Men m = Read(f, psqW, psqB);
-    if constexpr (fEnPassant) {
-      const squaret ep =
-          CheckedEnPassant(f.EnPassant(sqEnP), false, m.Pawns(false), m.Pawns(true), m.Occupied());
-      if (ep != XX) return EnPassantB(m, ep);
-    }
-    return Ordinary<Z, W, X, Y, fPawns>(m.bk, m.z, m.w, m.wk, m.x, m.y);
+    return T33::template Index<false>(psqW, psqB, sqEnP, fInvert);
   }
 
   // Side 1 of the colour-symmetric tables with pawns: the colour-reversed
@@ -44,6 +26,8 @@ struct T33 {
   }
 
  private:
+  friend struct tb_index::IndexFamily<T33>;
+
   struct Men {
     squaret wk, bk, x, y, z, w;
     uint64_t Pawns(bool white) const {
@@ -61,6 +45,15 @@ struct T33 {
                f(psqW[SlotInOrder<X, Y>(1)]),
                f(psqB[SlotInOrder<Z, W>(0)]),
                f(psqB[SlotInOrder<Z, W>(1)])};
+  }
+
+  // The side to move's men enumerated, the other side's placed.
+  template <bool white>
+  static INDEX Ordinary(const Men &m) {
+    if constexpr (white)
+      return Ordinary<X, Y, Z, W, false>(m.wk, m.x, m.y, m.bk, m.z, m.w);
+    else
+      return Ordinary<Z, W, X, Y, fPawns>(m.bk, m.z, m.w, m.wk, m.x, m.y);
   }
 
   // M: the placements of the other side's men (o1, o2), n the pawns of the side

@@ -4,47 +4,29 @@
 
 #include "egtb/enpassant.h"
 #include "egtb/enumerate.h"
-#include "egtb/index_five.h"
 #include "egtb/index_scheme.h"
 
 template <int X, int Y, int Z, int W>
-struct T42 {
+struct T42 : tb_index::IndexFamily<T42<X, Y, Z, W>> {
   static constexpr int PAWN = tb_index::PAWN;
   static constexpr bool fPawns = Z == PAWN || W == PAWN;
   static constexpr bool fEnPassant = Z == PAWN && W == PAWN;
   static constexpr INDEX whitePawns = (X == PAWN) + (Y == PAWN) + (Z == PAWN);
 
   static INDEX IndCalcW(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    using namespace tb_index;
-    const Frame f = Normalising<fPawns>(psqW[KING_SLOT], psqB[KING_SLOT], fInvert);
-    const Men m = Read(f, psqW, psqB);
-    if constexpr (fEnPassant) {
-      const squaret ep =
-          CheckedEnPassant(f.EnPassant(sqEnP), true, m.WhitePawns(), Bits(m.w), m.Occupied());
-      if (ep != XX) return EnPassantW(m, ep);
-    }
-    const INDEX e = TEnumerate3<X, Y, Z, fPawns, false>::Index(m.wk, m.x, m.y, m.z, m.bk);
-    if constexpr (W != PAWN) return e * 59 + Free(m.w, m.wk, m.bk, m.x, m.y, m.z);
-    return e * (48 - whitePawns) + m.w - 8 - m.WhitePawnsBelow(m.w);
+    return T42::template Index<true>(psqW, psqB, sqEnP, fInvert);
   }
-
   static INDEX IndCalcB(const squaret *psqW, const squaret *psqB, squaret sqEnP, int fInvert) {
-    using namespace tb_index;
-    const Frame f = Normalising<fPawns>(psqB[KING_SLOT], psqW[KING_SLOT], fInvert);
-    const Men m = Read(f, psqW, psqB);
-    if constexpr (fEnPassant) {
-      const squaret ep =
-          CheckedEnPassant(f.EnPassant(sqEnP), false, Bits(m.w), m.WhitePawns(), m.Occupied());
-      if (ep != XX) return EnPassantB(m, ep);
-    }
-    const INDEX e = TEnumerate1<W, fPawns, fPawns>::Index(m.bk, m.w, m.wk);
-    return e * BlackToMoveMultiplier() + WhitePlacement(m);
+    return T42::template Index<false>(psqW, psqB, sqEnP, fInvert);
   }
 
  private:
+  friend struct tb_index::IndexFamily<T42>;
+
   struct Men {
     squaret wk, bk, x, y, z, w;
-    uint64_t WhitePawns() const {
+    uint64_t Pawns(bool white) const {
+      if (!white) return W == PAWN ? tb_index::Bits(w) : 0;
       return (X == PAWN ? tb_index::Bits(x) : 0) | (Y == PAWN ? tb_index::Bits(y) : 0) |
              (Z == PAWN ? tb_index::Bits(z) : 0);
     }
@@ -62,6 +44,21 @@ struct T42 {
                f(psqW[SlotInOrder<X, Y, Z>(1)]),
                f(psqW[SlotInOrder<X, Y, Z>(2)]),
                f(psqB[MenSlot(W, 0)])};
+  }
+
+  // White to move: white's men enumerated, black's placed; black to move the
+  // reverse.
+  template <bool white>
+  static INDEX Ordinary(const Men &m) {
+    using namespace tb_index;
+    if constexpr (white) {
+      const INDEX e = TEnumerate3<X, Y, Z, fPawns, false>::Index(m.wk, m.x, m.y, m.z, m.bk);
+      if constexpr (W != PAWN) return e * 59 + Free(m.w, m.wk, m.bk, m.x, m.y, m.z);
+      return e * (48 - whitePawns) + m.w - 8 - m.WhitePawnsBelow(m.w);
+    } else {
+      const INDEX e = TEnumerate1<W, fPawns, fPawns>::Index(m.bk, m.w, m.wk);
+      return e * BlackToMoveMultiplier() + WhitePlacement(m);
+    }
   }
 
   // a: the pawn squares open to white's pawns, less black's pawn.

@@ -82,7 +82,7 @@ void EVTest(const char *filename) {
           s[3]);
   }
   fclose(file);
-  input_stream = stdin;
+  InputCloseFile();  // a command file that ran the test is left
 }
 
 int CmdEvtest(TREE *tree) {

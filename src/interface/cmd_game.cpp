@@ -97,7 +97,7 @@ int CmdBlack(TREE *tree) {
 
 // Replays the recorded game from its start up to half-move h (records
 // 0 .. h-1), never past what was actually recorded.
-static void ReplayGame(TREE *tree, int h) {
+void ReplayGame(TREE *tree, int h) {
   if (initial_position[0]) {
     char fen[sizeof(initial_position)];
     snprintf(fen, sizeof(fen), "%s", initial_position);
@@ -159,13 +159,13 @@ int CmdReset(TREE *tree) {
   root_wtm = !wtm;
   ReplayGame(tree, h);
   moves_out_of_book = 0;
-  tc_moves_remaining = tc_moves - move_number + 1;
-  if (tc_moves_remaining <= 0 && tc_secondary_moves > 0) {
-    int behind = -tc_moves_remaining;
-    tc_moves_remaining = tc_secondary_moves - behind % tc_secondary_moves;
-  }
-  printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
+  CountMovesToControl();
   return COMMAND_DONE;
+}
+
+void CountMovesToControl() {
+  tc_moves_remaining = MovesToNextControl(move_number);
+  printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
 }
 
 // True at the first half-move of the game: nothing to take back.
@@ -206,50 +206,8 @@ int CmdMn(TREE *) {
 
 // ---- set-up
 
-// Keeps the set-up position as the game's start, as FEN text without the
-// move counters, for the replay of the game ("reset", "undo").
-static void StoreStartPosition(const TREE *tree) {
-  static const char letters[] = " PNBRQK";
-  char fen[sizeof(initial_position)];
-  int n = 0;
-  for (int rank = RANK8; rank >= RANK1; rank--) {
-    int run = 0;
-    for (int file = FILEA; file <= FILEH; file++) {
-      int piece = tree->pos.board[Square(rank, file)];
-      if (!piece) {
-        run++;
-        continue;
-      }
-      if (run) fen[n++] = static_cast<char>('0' + run);
-      run = 0;
-      char letter = letters[piece > 0 ? piece : -piece];
-      fen[n++] = piece > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
-    }
-    if (run) fen[n++] = static_cast<char>('0' + run);
-    if (rank > RANK1) fen[n++] = '/';
-  }
-  n += snprintf(fen + n, sizeof(fen) - n, " %c ", wtm ? 'w' : 'b');
-  const SEARCH_POSITION &root = tree->position[0];
-  const char *rights[4] = {"K", "Q", "k", "q"};
-  int any = 0;
-  for (int i = 0; i < 4; i++) {
-    int side = i < 2 ? white : black, bit = i % 2 ? 2 : 1;
-    if (root.castle[side] > 0 && (root.castle[side] & bit)) {
-      n += snprintf(fen + n, sizeof(fen) - n, "%s", rights[i]);
-      any = 1;
-    }
-  }
-  if (!any) n += snprintf(fen + n, sizeof(fen) - n, " -");
-  if (root.enpassant_target)
-    snprintf(fen + n, sizeof(fen) - n, " %c%c", 'a' + File(root.enpassant_target),
-             '1' + Rank(root.enpassant_target));
-  else
-    snprintf(fen + n, sizeof(fen) - n, " -");
-  snprintf(initial_position, sizeof(initial_position), "%s", fen);
-}
-
 // The common ending of every set-up: the game starts here at move 1.
-void StartFromPosition(TREE *tree) {
+void RestartGameRecord() {
   move_number = 1;
   history_length = 0;
   if (!wtm) {
@@ -257,8 +215,20 @@ void StartFromPosition(TREE *tree) {
     HistoryWrite(0, "pass");
     wtm = 0;
   }
+}
+
+void StartFromPosition(TREE *tree) {
+  RestartGameRecord();
   ForgetVariation();
-  StoreStartPosition(tree);
+  // What "savepos *" does, called directly: a nested run of the interpreter
+  // would overwrite the words of the command that set the position up.
+  SavePositionAsStart(tree);
+}
+
+void SetUpGame(TREE *tree, const char *fen) {
+  SetBoardFromText(tree, fen, 0);
+  over = 0;
+  StartFromPosition(tree);
 }
 
 static int SetUp(TREE *tree, int first_word) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "book/learn.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"

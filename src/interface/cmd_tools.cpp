@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/board.h"
+#include "book/learn.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "chess.h"
 
@@ -39,8 +40,20 @@ unsigned int ReadClock();
 int Read(int wait, char *line);
 // One read of input_stream into cmd_buffer: 1 bytes arrived, 0 end of input.
 int ReadInput();
-// Empties cmd_buffer.
+// Empties cmd_buffer (and forgets every source waiting beneath the current one).
 void ReadClear();
+// Makes file (open for reading) the current input, for the console to close
+// at its end. The unread lines of the source it replaces wait beneath it and
+// come back when the file ends or InputCloseFile closes it. 0 when too many
+// files are open on top of one another (nothing changes).
+int InputPushFile(FILE *file);
+// Closes the file being read (not standard input): reading goes on with the
+// source beneath it, its unread lines intact.
+void InputCloseFile();
+// 1 when name names the file that the open stream file reads or writes.
+int IsSameFile(const char *name, FILE *file);
+// 1 when name names a file that an input source is reading.
+int InputReadsFile(const char *name);
 // Splits text at runs of delimiters into the MAX_ARGS word buffers; returns the
 // number of words. Every buffer is emptied first; a word is cut at ARG_SIZE-1.
 int ReadParse(const char *text, char *words[], const char *delimiters);

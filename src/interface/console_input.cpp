@@ -1,4 +1,10 @@
-// Console input: the raw buffer cut into lines, the tokenizer and the poll.
+// Console input: the raw buffer cut into lines, the stack of input sources,
+// the tokenizer and the poll.
+//
+// A command file read by "input" goes on top of the source that named it:
+// that source's unread lines (standard input may have delivered several at
+// once) wait in a buffer of their own and are read when the file ends or is
+// closed, so a command file's lines always come before them.
 //
 // cmd_buffer is always NUL-terminated text of at most BUFFER_SIZE-1 bytes: a
 // read takes no more than the room left, NUL bytes arriving are turned into
@@ -8,6 +14,7 @@
 // the next.
 #include <errno.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +29,18 @@ static int last_from_terminal;  // the line last delivered was typed at a termin
 static int untrusted_bytes;     // leading bytes of cmd_buffer not typed at a terminal
 static char terminal_line[BUFFER_SIZE];
 
+// A source waiting beneath the current one, with its unread bytes.
+struct INPUT_SOURCE {
+  FILE *stream;
+  char text[BUFFER_SIZE];
+  int discarding, untrusted_bytes;
+  FILE *above;  // the file opened on top of it
+};
+constexpr int MAX_INPUT_DEPTH = 8;
+static INPUT_SOURCE beneath[MAX_INPUT_DEPTH];
+static int depth;            // sources waiting beneath the current one
+static int ended_with_line;  // the current file has ended; its last line is still buffered
+
 static int HasNewline() { return strchr(cmd_buffer, '\n') != nullptr; }
 
 static int InputIsTerminal() { return input_stream == stdin && isatty(fileno(stdin)); }
@@ -35,28 +54,82 @@ static void Append(const char *data, int n, int typed) {
   if (!typed) untrusted_bytes = held;
 }
 
-// End of the current input: a file is closed and reading returns to standard
-// input; a last line without newline is completed.
+int InputPushFile(FILE *file) {
+  if (depth == MAX_INPUT_DEPTH) return 0;
+  INPUT_SOURCE &saved = beneath[depth++];
+  saved.stream = input_stream ? input_stream : stdin;
+  memcpy(saved.text, cmd_buffer, sizeof(saved.text));
+  saved.discarding = discarding;
+  saved.untrusted_bytes = untrusted_bytes;
+  saved.above = file;
+  input_stream = file;
+  cmd_buffer[0] = 0;
+  discarding = untrusted_bytes = ended_with_line = 0;
+  return 1;
+}
+
+void InputCloseFile() {
+  if (!input_stream || input_stream == stdin) return;
+  fclose(input_stream);
+  ended_with_line = 0;
+  if (depth == 0 || beneath[depth - 1].above != input_stream) {
+    // A file made the input directly: the bytes left are its own.
+    input_stream = stdin;
+    cmd_buffer[0] = 0;
+    discarding = untrusted_bytes = 0;
+    return;
+  }
+  const INPUT_SOURCE &saved = beneath[--depth];
+  input_stream = saved.stream;
+  memcpy(cmd_buffer, saved.text, sizeof(cmd_buffer));
+  discarding = saved.discarding;
+  untrusted_bytes = saved.untrusted_bytes;
+}
+
+int IsSameFile(const char *name, FILE *file) {
+  struct stat named, open;
+  return file && stat(name, &named) == 0 && fstat(fileno(file), &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+int InputReadsFile(const char *name) {
+  if (input_stream != stdin && IsSameFile(name, input_stream)) return 1;
+  for (int i = 0; i < depth; i++)
+    if (beneath[i].stream != stdin && IsSameFile(name, beneath[i].stream)) return 1;
+  return 0;
+}
+
+// End of the current input. Standard input has ended for good. A file is
+// closed and the source beneath it comes back; an unterminated last line is
+// completed first and the file is closed once that line has been read.
 static void EndOfInput() {
   int typed = InputIsTerminal();
-  if (input_stream != stdin)
-    fclose(input_stream);
-  else
-    stdin_ended = 1;
-  input_stream = stdin;
   discarding = 0;
   int held = (int)strlen(cmd_buffer);
   if (held > 0 && cmd_buffer[held - 1] != '\n' && held < BUFFER_SIZE - 1) Append("\n", 1, typed);
+  if (input_stream == stdin) {
+    stdin_ended = 1;
+  } else if (HasNewline()) {
+    ended_with_line = 1;
+  } else {
+    InputCloseFile();
+  }
 }
 
 int ReadInput() {
   if (!input_stream) input_stream = stdin;
+  if (ended_with_line) return 0;
   int room = BUFFER_SIZE - 1 - (int)strlen(cmd_buffer);
   if (room <= 0) return 1;
   char local[BUFFER_SIZE];
   ssize_t bytes;
   do bytes = read(fileno(input_stream), local, (size_t)room);
   while (bytes < 0 && errno == EINTR);
+  if (bytes < 0 && input_stream != stdin) {
+    Print(DISPLAY_ALL, "ERROR.  command file is unreadable, returning to standard input\n");
+    InputCloseFile();
+    return 0;
+  }
   if (bytes < 0) {
     Print(DISPLAY_ALL, "ERROR!  input I/O stream is unreadable, exiting.\n");
     VarkelExit(1);
@@ -79,7 +152,10 @@ int ReadInput() {
 }
 
 void ReadClear() {
+  while (depth > 0 && input_stream != stdin) InputCloseFile();
+  depth = 0;
   cmd_buffer[0] = 0;
+  ended_with_line = 0;
   discarding = 0;
   untrusted_bytes = 0;
 }
@@ -125,6 +201,7 @@ int Read(int wait, char *line) {
     strcpy(terminal_line, line);
   else
     terminal_line[0] = 0;
+  if (ended_with_line && !HasNewline()) InputCloseFile();
   return 1;
 }
 

@@ -15,7 +15,9 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "book/book_open.h"
 #include "egtb/enumerate.h"
+#include "epd/epdglue.h"
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -28,8 +30,6 @@
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
 constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back
-constexpr int MAX_LOG_ID = 9999;        // numbers tried before giving up
-constexpr unsigned BOOK_MIN_VERSION = (20u << 16) | 17u;  // 20.17
 
 static int reuse_id;  // the number InitializeGetLogID took back, 0 for none
 
@@ -107,44 +107,6 @@ int OpenLogFiles() {
   return 0;
 }
 
-// Opens book.bin, books.bin and bookc.bin under book_path.
-static void OpenBooks() {
-  char name[PATH_SIZE + 16];
-  snprintf(name, sizeof(name), "%s/book.bin", book_path);
-  book_file = fopen(name, "rb+");
-  if (!book_file) {
-    book_file = fopen(name, "rb");
-    if (book_file) {
-      Print(DISPLAY_GENERAL, "unable to open book file [%s/book.bin] for \"write\".\n", book_path);
-      Print(DISPLAY_GENERAL, "learning is disabled\n");
-    } else {
-      Print(DISPLAY_GENERAL, "unable to open book file [%s/book.bin].\n", book_path);
-      Print(DISPLAY_GENERAL, "book is disabled\n");
-    }
-  }
-  snprintf(name, sizeof(name), "%s/books.bin", book_path);
-  books_file = normal_bs_file = fopen(name, "rb");
-  if (!books_file) Print(DISPLAY_GENERAL, "unable to open book file [%s/books.bin].\n", book_path);
-  snprintf(name, sizeof(name), "%s/bookc.bin", book_path);
-  computer_bs_file = fopen(name, "rb");
-  if (computer_bs_file)
-    Print(DISPLAY_GENERAL, "found computer opening book file [%s/bookc.bin].\n", book_path);
-}
-
-// The last 4 bytes of book.bin are its version, major << 16 | minor, little
-// endian. An older book, or one too short to hold the word, is closed.
-static void CheckBookVersion() {
-  if (!book_file) return;
-  unsigned char word[4];
-  int ok = fseek(book_file, -4, SEEK_END) == 0 && fread(word, 1, 4, book_file) == 4;
-  unsigned version = ok ? word[0] | word[1] << 8 | word[2] << 16 | (unsigned)word[3] << 24 : 0;
-  if (ok && version >= BOOK_MIN_VERSION) return;
-  Print(DISPLAY_ALL, "\nERROR!  book.bin not made by version 20.17 or later\n");
-  fclose(book_file);
-  if (books_file) fclose(books_file);
-  book_file = books_file = normal_bs_file = nullptr;
-}
-
 void Initialize() {
   TREE *tree = block[0];
   LockInit(lock_smp);
@@ -155,10 +117,12 @@ void Initialize() {
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);
   InitializeKillers();
+  EGInit();
+  epd_command_check = EGCommandCheck;
+  epd_command = EGCommand;
   tree->last[0] = tree->move_list;
   tree->last[1] = tree->move_list;
-  OpenBooks();
-  CheckBookVersion();
+  BookOpenAtStartUp();
   if (!OpenLogFiles()) {
     printf("ERROR, unable to open game history file, exiting\n");
     VarkelExit(1);
@@ -214,8 +178,7 @@ static void RcPass(TREE *tree, int paths) {
     if ((strstr(buffer, "path") != nullptr) == (paths != 0)) RunStartupLine(tree, "rc-file");
     if (input_stream == stdin) break;
   }
-  if (input_stream != stdin) fclose(input_stream);
-  input_stream = stdin;
+  InputCloseFile();
 }
 
 static TREE *AllocateMainTree() {

@@ -2,6 +2,8 @@
 // the rc file, and the one-time set-up of every table and file.
 #pragma once
 
+constexpr int MAX_LOG_ID = 9999;  // highest number of a log and game-history file
+
 // main's start-up half; afterwards the game loop runs.
 void StartUp(int argc, char **argv);
 // Builds the tables and opens the files, in a fixed order (later tables are

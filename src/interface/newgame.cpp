@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "book/learn.h"
 #include "eval/evaluate.h"
 #include "globals.h"
 #include "interface/console.h"
@@ -98,9 +99,6 @@ void NewGame(int save) {
   tree->fail_high_first = 0;
   kibitz_text[0] = 0;
 }
-
-// Book and result learning; the book's own definition replaces this one.
-__attribute__((weak)) void LearnBook(int, int, int, int) {}
 
 static void SayWord(const char *word) {
   if (speech) Speak(word);

@@ -21,6 +21,3 @@ void AnnounceResult(const char *result, const char *line);
 
 // Closes the book stream opened for a special player, if one is open.
 void CloseSpecialPlayerBook();
-
-// Book and result learning (the book's learning code).
-void LearnBook(int search_value, int search_depth, int lv, int force);

@@ -180,3 +180,10 @@ void TimeAdjust(int time_used, int player) {
     if (tc_increment) tc_time_remaining_opponent += tc_increment;
   }
 }
+
+int MovesToNextControl(int move_number) {
+  int moves = tc_moves - move_number + 1;
+  if (moves <= 0 && tc_secondary_moves > 0)
+    moves = tc_secondary_moves - (-moves) % tc_secondary_moves;
+  return moves;
+}

@@ -14,3 +14,6 @@ void TimeSetProvisional(int search_type);
 bool HardLimitPassed();
 int TimeCheck(TREE *tree, int abort);
 void TimeAdjust(int time_used, int player);
+// The engine's moves left to the next time control at move number, counted
+// from the start of the game through the secondary controls.
+int MovesToNextControl(int move_number);

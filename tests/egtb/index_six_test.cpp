@@ -75,7 +75,8 @@ TEST_F(SixMen, TwoQueensAndABishopAgainstAKnightOrAPawn) {
   const Probe n{SquareList(E4, {{QUEEN, C6}, {QUEEN, G3}, {BISHOP, H1}}),
                 SquareList(A2, {{KNIGHT, F7}})};
   EXPECT_EQ(n.Call(kqqbkn::IndCalcB), 382388984u);
-  EXPECT_EQ((TEnumerate1<KNIGHT, false, false>::Index(B1, G6, D5)), 3541u);  // base 3503
+  EXPECT_EQ(rgprgulSinglePawnless[KNIGHT][rgsTriKings[B1][D5]], 3503u);
+  EXPECT_EQ((TEnumerate1<KNIGHT, false, false>::Index(B1, G6, D5)), 3541u);
   Probe other = n;
   other.invert = 1, other.ep = E3;
   EXPECT_EQ(other.Call(kqqbkn::IndCalcB), 382388984u);

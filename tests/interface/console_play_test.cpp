@@ -42,7 +42,8 @@ class Terminal {
   // Waits until the screen text since the last match matches pattern.
   std::smatch WaitFor(const std::string &pattern, double seconds = 20) {
     std::regex re(pattern);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds * TestTimeScale());
     std::smatch m;
     while (true) {
       std::string rest = screen_.substr(seen_);
@@ -65,7 +66,7 @@ class Terminal {
     }
   }
   int Wait(double seconds) {
-    for (int i = 0; i < seconds * 50; i++) {
+    for (int i = 0; i < seconds * TestTimeScale() * 50; i++) {
       int status;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         ended_ = true;

@@ -13,6 +13,7 @@
 
 #include "globals.h"
 #include "interface/console.h"
+#include "support/terminal_stdin.h"
 
 namespace {
 
@@ -255,23 +256,35 @@ TEST_F(Frame, PreStepsAndBusyRule) {
   EXPECT_EQ(Run("8/8/8/8/8/8/8/K1k5 w"), 2);
 }
 
+// The tablebase cache, a registry that is built anew and the time-control
+// test wait for the search; a new men limit does not.
+TEST_F(Frame, SettingsThatWaitForTheSearch) {
+  thinking = 1;
+  EXPECT_EQ(Run("cache 4M"), 2);
+  EXPECT_EQ(Run("cache"), 2);
+  EXPECT_EQ(Run("egtb"), 2);
+  EXPECT_EQ(EGTB_setup, 0);
+  EGTB_setup = 1;
+  EXPECT_EQ(Run("egtb"), 2);
+  EXPECT_EQ(Run("egtb 3"), 1);
+  EXPECT_EQ(EGTBlimit, 3);
+  EXPECT_EQ(Run("egtb 9"), 1);
+  EXPECT_EQ(EGTBlimit, 5);
+  EGTB_setup = EGTBlimit = 0;
+  EXPECT_EQ(Run("tt"), 2) << "tt reads the input and sets the clocks";
+}
+
 // A "!" line typed at a terminal runs in the shell, once; the same text
 // arriving any other way does not, not even the unterminated last line of a
 // command file read while standard input is a terminal.
 TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
-  int saved = dup(0);
-  dup2(slave, 0);
+  TerminalStdin terminal;
+  ASSERT_TRUE(terminal.ok());
   std::string marker =
       (std::filesystem::temp_directory_path() / ("varkel-shell-" + std::to_string(getpid())))
           .string();
   std::string line = "!touch " + marker + "\n";
-  ASSERT_EQ(write(master, line.data(), line.size()), (ssize_t)line.size());
+  ASSERT_TRUE(terminal.Type(line));
   input_stream = stdin;
   ASSERT_EQ(Read(1, buffer), 1);
   std::string typed = buffer;
@@ -289,10 +302,6 @@ TEST_F(Frame, ShellEscapeRunsOnlyLinesTypedAtATerminal) {
   EXPECT_EQ(Option(block[0]), 1);
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(std::filesystem::exists(marker));
-  dup2(saved, 0);
-  close(saved);
-  close(slave);
-  close(master);
 }
 
 }  // namespace

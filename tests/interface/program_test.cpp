@@ -178,23 +178,31 @@ TEST(Program, RunningEngineKeepsItsLog) {
   EXPECT_NE(log.find("quit"), std::string::npos) << log;
 }
 
-// Book version word: the last 4 bytes, major << 16 | minor, little endian.
+// Book version word: the last 4 bytes, major << 16 | minor, little endian,
+// after an index of 32768 entries (here all empty).
 TEST(Program, BookVersionTest) {
+  const std::string index = [] {
+    std::string bytes;
+    for (int i = 0; i < 32768; i++) bytes += std::string("\xff\xff\xff\xff", 4);
+    return bytes;
+  }();
   struct {
-    std::string tail;
-    bool rejected;
+    std::string file;
+    const char *message;  // printed at start-up, or null
   } cases[] = {
-      {std::string("\x10\x00\x14\x00", 4), true},   // 20.16
-      {std::string("\x11\x00\x14\x00", 4), false},  // 20.17
-      {std::string("\x00\x00\x15\x00", 4), false},  // 21.0
-      {std::string("\x11\x00", 2), true},           // too short for a version
+      {index + std::string("\x10\x00\x14\x00", 4), "not made by version 20.17 or later"},  // 20.16
+      {index + std::string("\x11\x00\x14\x00", 4), nullptr},                               // 20.17
+      {index + std::string("\x00\x00\x15\x00", 4), nullptr},                               // 21.0
+      {std::string("\x11\x00\x14\x00", 4), "book.bin is not a sound book file (too short)"},
   };
   for (const auto &c : cases) {
     TempDir dir;
-    dir.Write("book.bin", c.tail);
+    dir.Write("book.bin", c.file);
     RUN_RESULT r = RunProgram(dir.path(), "quit\n");
-    EXPECT_EQ(r.out.find("not made by version 20.17 or later") != std::string::npos, c.rejected)
-        << r.out;
+    if (c.message)
+      EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    else
+      EXPECT_EQ(r.out.find("ERROR!  book.bin"), std::string::npos) << r.out;
   }
 }
 

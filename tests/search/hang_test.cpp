@@ -50,7 +50,7 @@ TEST_F(HangTest, AnExplodingQuiescenceSearchStopsAtTheHardLimit) {
   IterateTo(0);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   thinking = 0;
-  EXPECT_LT(seconds, 10.0);  // the limit is 1 s; this only catches a runaway
+  EXPECT_LT(seconds, 10.0 * TestTimeScale());  // the limit is 1 s; this only catches a runaway
   ExpectLegalMove(2);
 }
 
@@ -63,7 +63,7 @@ TEST_F(HangTest, AFailHighPastTheWholeWindowEndsTheIteration) {
   auto start = std::chrono::steady_clock::now();
   IterateTo(3);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
+  EXPECT_LT(seconds, 10.0 * TestTimeScale());
 }
 
 }  // namespace

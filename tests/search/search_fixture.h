@@ -15,11 +15,13 @@
 #include "search/hash.h"
 #include "search/movepick.h"
 #include "search/search.h"
+#include "support/program.h"
 
 inline void InitializeSearchTables() {
   static bool done = false;
   if (done) return;
   done = true;
+  KeepStandardInputOpen();
   InitializeBoardTables();
   InitializeKingSafety();
   hash_table_size = 1 << 16;

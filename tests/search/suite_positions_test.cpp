@@ -21,7 +21,9 @@ TEST_F(SearchTest, EveryPerftSuitePositionSearchesCleanly) {
     POSITION before = tree->pos;
     IterateTo(6);
     EXPECT_EQ(memcmp(&before, &tree->pos, sizeof(POSITION)), 0) << fen;
-    if (n_root_moves) EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove())) << fen;
+    if (n_root_moves) {
+      EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove())) << fen;
+    }
     positions++;
   }
   EXPECT_GT(positions, 100);

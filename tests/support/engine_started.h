@@ -20,6 +20,7 @@ inline void StartEngineOnce() {
   static TempDir dir;
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
   setenv("HOME", dir.path().c_str(), 1);
+  KeepStandardInputOpen();
   static char name[] = "varkel";
   char *argv[] = {name, nullptr};
   testing::internal::CaptureStdout();

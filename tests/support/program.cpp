@@ -82,6 +82,21 @@ int ExitStatus(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wa
 
 }  // namespace
 
+double TestTimeScale() {
+  static const double scale = [] {
+    const char *text = getenv("VARKEL_TEST_TIME_SCALE");
+    const double value = text ? atof(text) : 1.0;
+    return value >= 1.0 ? value : 1.0;
+  }();
+  return scale;
+}
+
+void KeepStandardInputOpen() {
+  static int never_written[2] = {-1, -1};
+  if (never_written[0] >= 0 || pipe(never_written)) return;
+  dup2(never_written[0], 0);
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "varkel-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) abort();
@@ -109,7 +124,7 @@ RUN_RESULT RunProgram(const std::string &dir, const std::string &input, const PR
   RUN_RESULT result{"", -1};
   size_t written = 0;
   if (input.empty() || !setup.input_file.empty()) close(child.to), child.to = -1;
-  const double deadline = Now() + timeout_seconds;
+  const double deadline = Now() + timeout_seconds * TestTimeScale();
   bool timed_out = false;
   for (;;) {
     pollfd fds[2] = {{child.from, POLLIN, 0}, {child.to, POLLOUT, 0}};
@@ -166,7 +181,7 @@ void EngineProcess::Send(const std::string &line) {
 
 std::string EngineProcess::WaitFor(const std::function<bool(const std::string &)> &match,
                                    double seconds) {
-  const double deadline = Now() + seconds;
+  const double deadline = Now() + seconds * TestTimeScale();
   for (;;) {
     while (next_ < lines_.size()) {
       const std::string &line = lines_[next_++];
@@ -213,7 +228,7 @@ int EngineProcess::CloseAndWait(double seconds) {
 }
 
 int EngineProcess::Wait(double seconds) {
-  const double deadline = Now() + seconds;
+  const double deadline = Now() + seconds * TestTimeScale();
   while (!exited_ && Now() < deadline) {
     int status;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -97,6 +97,16 @@ class EngineProcess {
   std::string partial_;
 };
 
+// How many times longer than in a release build a wait may last: the value of
+// VARKEL_TEST_TIME_SCALE (the sanitizer builds run several times slower), else 1.
+// Every wait of this harness is scaled by it.
+double TestTimeScale();
+
+// Gives this process a standard input that never has a line nor ends, so
+// that a search run inside a test program, which polls it, is never stopped
+// by the end of the test program's own input.
+void KeepStandardInputOpen();
+
 // A file of tests/data.
 inline std::string TestData(const std::string &name) {
   return std::string(VARKEL_TEST_DATA) + "/" + name;

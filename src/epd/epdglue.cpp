@@ -1,0 +1,97 @@
+// The glue's set-up, its dispatcher, its printing, and the engine position
+// read into the kit.
+#include "epd/epdglue.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "globals.h"
+
+gamT *default_gamptr;
+
+void EGPL(const char *s) { printf("%s\n", s); }
+
+// Glue messages go straight to standard output, never to the log.
+void EGPrintf(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  vprintf(format, args);
+  va_end(args);
+}
+
+int EGCheckWordCount(int words) {
+  static const char *const lines[4] = {
+      "This command takes no parameters.", "This command takes one parameter.",
+      "This command takes two parameters", "This command takes three parameters"};
+  if (EPDTokenCount() == words + 1) return 1;
+  EGPL(lines[words]);
+  return 0;
+}
+
+void EGInit() {
+  EGPL("EPD Kit revision date: 1996.04.21");
+  EPDInit();
+  default_gamptr = EPDGameOpen();
+}
+
+void EGTerm() {
+  EPDGameClose(default_gamptr);
+  default_gamptr = nullptr;
+  EPDTerm();
+}
+
+static int EGFindCommand(const char *word) {
+  for (int i = 0; i < egcommL; i++)
+    if (!strcmp(egcommstrv[i], word)) return i;
+  return -1;
+}
+
+int EGCommandCheck(const char *s) {
+  EPDTokenize(s);
+  return EPDTokenCount() > 0 && EGFindCommand(EPDTokenFetch(0)) >= 0;
+}
+
+int EGCommand(const char *s) {
+  EPDTokenize(s);
+  const int command = EPDTokenCount() > 0 ? EGFindCommand(EPDTokenFetch(0)) : -1;
+  if (command < 0) {
+    EGPL("EG fault: can't locate valid EG command");
+    fflush(stdout);
+    return 0;
+  }
+  int flag;
+  if (eghandlerv[command]) {
+    flag = eghandlerv[command]();
+  } else {
+    EGPrintf("\"%s\" is not available in this build\n", egcommstrv[command]);
+    flag = 0;
+  }
+  if (!flag) EGPrintf("EG fault: a problem occurred during %s processing\n", EPDTokenFetch(0));
+  fflush(stdout);
+  return flag;
+}
+
+// ---- the engine position into the kit
+static cpT EGKitPiece(int piece) {
+  // clang-format off
+  static const cpT kit[13] = {cp_bk, cp_bq, cp_br, cp_bb, cp_bn, cp_bp, cp_v0,
+                              cp_wp, cp_wn, cp_wb, cp_wr, cp_wq, cp_wk};
+  // clang-format on
+  return (piece >= -6 && piece <= 6) ? kit[piece + 6] : cp_wp;
+}
+
+static castT EGKitCastling(int engine_castle, castT king_side, castT queen_side) {
+  if (engine_castle < 0 || engine_castle > 3) return 0;
+  return ((engine_castle & 1) ? king_side : 0) | ((engine_castle & 2) ? queen_side : 0);
+}
+
+void EGGetHostPosition() {
+  TREE *tree = block[0];
+  const SEARCH_POSITION &state = tree->position[0];
+  rbT rb;
+  for (int sq = 0; sq < 64; sq++) rb.rbv[sq] = EGKitPiece(tree->pos.board[sq]);
+  const castT cast = EGKitCastling(state.castle[white], cf_wk, cf_wq) |
+                     EGKitCastling(state.castle[black], cf_bk, cf_bq);
+  const sqT epsq = state.enpassant_target ? state.enpassant_target : sq_nil;
+  EPDSetCurrentPosition(&rb, wtm ? c_w : c_b, cast, epsq, state.rule_50_moves, (siT)move_number);
+}

@@ -1,0 +1,27 @@
+// Helpers of the commands that name files: file names exactly as typed, and
+// the guards that keep a write from truncating a file the engine reads.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "chess.h"
+
+// Word index of the command line in buffer, split at delimiters (blanks,
+// tabs and "=" by default) and never cut; "" when absent. A file name or a
+// path is used as the user typed it.
+std::string LineWord(int index, const char *delimiters = " \t=");
+
+// Opens name for reading as a command, position or game file. A directory or
+// a device (endless) is refused; the error is printed and null returned.
+// Other failures return null with errno set and nothing printed.
+FILE *OpenInputFile(const char *name);
+
+// Opens name "w" unless it is a file the engine has open (a command file
+// being read, the game-history, log or book files): then, or when it cannot
+// be opened, "unable to open %s for write." is printed and null returned.
+FILE *OpenOutputFile(const char *name);
+
+// The FEN text of the root position of tree with the side wtm to move,
+// without move counters: the text "savepos" writes and keeps.
+std::string PositionText(const TREE *tree, int wtm);
