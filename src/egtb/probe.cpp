@@ -37,6 +37,8 @@ int SearchScore(int tb_value, int wtm) {
 
 int EGTBProbe(TREE *tree, int ply, int wtm, int *score) {
   const POSITION &pos = tree->pos;
+  // Kings side by side have no king class: no index to read.
+  if (king_attacks[pos.kingsq[white]] & (BITBOARD{1} << pos.kingsq[black])) return 0;
   squaret white_men[SQUARE_LIST_SIZE] = {}, black_men[SQUARE_LIST_SIZE] = {};
   int counters[TB_COUNTERS];
   if (!CollectMen(pos, white, white_men, counters) ||

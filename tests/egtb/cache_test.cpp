@@ -30,7 +30,9 @@ TEST(StoredBytes, MapToTheTablebaseScale) {
 struct Sample {
   int kind, wk, bk, man, wtm, score;
 };
+// Draws score 0 for both sides while samples are read.
 std::vector<Sample> Samples() {
+  draw_score[black] = draw_score[white] = 0;
   static const std::vector<Sample> samples = [] {
     UseTables(RawThreeManDir());
     std::vector<Sample> s;
@@ -38,8 +40,7 @@ std::vector<Sample> Samples() {
     while (s.size() < 4000) {
       Sample x{pawn + (int)(random() % 5), (int)(random() % 64), (int)(random() % 64),
                (int)(random() % 64),       (int)(random() % 2),  0};
-      if (x.wk == x.bk || x.wk == x.man || x.bk == x.man) continue;
-      if (x.kind == pawn && (x.man < 8 || x.man > 55)) continue;
+      if (!LegalWithMan(x.wtm, x.wk, x.bk, x.kind, x.man)) continue;
       x.score = ProbeScore(PositionTree(x.wk, x.bk, {{x.kind, x.man}}), x.wtm);
       if (x.score != NO_SCORE) s.push_back(x);
     }

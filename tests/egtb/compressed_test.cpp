@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "emd_writer.h"
+#include "support/emd_writer.h"
 
 namespace {
 

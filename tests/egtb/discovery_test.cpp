@@ -12,7 +12,7 @@
 #include "egtb/cache.h"
 #include "egtb/probe.h"
 #include "egtb/registry.h"
-#include "emd_writer.h"
+#include "support/emd_writer.h"
 #include "support/program.h"
 #include "tb_fixture.h"
 

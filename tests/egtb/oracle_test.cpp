@@ -9,8 +9,8 @@
 #include "board/attacks.h"
 #include "board/board.h"
 #include "globals.h"
+#include "support/three_man_solver.h"
 #include "tb_fixture.h"
-#include "three_man_solver.h"
 
 namespace {
 
@@ -45,14 +45,6 @@ int GaviotaScore(int wtm, int wk, int bk, int piece, int square) {
   if (info == tb_DRAW) return DRAW_SCORE;
   const bool moverWins = (info == tb_WMATE) == (wtm == 1);
   return moverWins ? MATE - (int)(plies + 1) : -(MATE - (int)plies);
-}
-
-bool LegalWithMan(int wtm, int wk, int bk, int piece, int square) {
-  if (wk == bk || wk == square || bk == square || (king_attacks[wk] & (BITBOARD{1} << bk)))
-    return false;
-  if (abs(piece) == pawn && (square < 8 || square > 55)) return false;
-  TREE *tree = PositionTree(wk, bk, {{piece, square}});
-  return !Attacked(tree, tree->pos.kingsq[wtm ? black : white], wtm);
 }
 
 // Mismatches over every legal position of one man, both colours and sides.

@@ -8,11 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "board/attacks.h"
 #include "egtb/descriptors.h"
 #include "egtb/probe.h"
-#include "emd_writer.h"
+#include "support/emd_writer.h"
 #include "support/program.h"
-#include "three_man_solver.h"
+#include "support/three_man_solver.h"
 
 TREE *PositionTree(int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep) {
   static TREE *tree = new TREE();
@@ -43,20 +44,13 @@ void PlaceMen(TREE *tree, int wk, int bk, std::initializer_list<std::pair<int, i
   tree->position[1].enpassant_target = (unsigned char)ep;
 }
 
-namespace {
-
-// The compressed names of a side, in the order discovery tries them.
-std::string CompressedName(const std::string &table, int side, int form) {
-  const std::string letters = side ? "nbb" : "nbw";
-  switch (form) {
-    case 0: return table + "." + letters + ".emd";
-    case 1: return table + "_" + letters + ".emd";
-    case 2: return table + "_" + letters + "_emd";
-    default: return table + letters + ".emd";
-  }
+bool LegalWithMan(int wtm, int wk, int bk, int piece, int square) {
+  if (wk == bk || wk == square || bk == square || (king_attacks[wk] & (BITBOARD{1} << bk)))
+    return false;
+  if (abs(piece) == pawn && (square < 8 || square > 55)) return false;
+  TREE *tree = PositionTree(wk, bk, {{piece, square}});
+  return !Attacked(tree, tree->pos.kingsq[wtm ? black : white], wtm);
 }
-
-}  // namespace
 
 const std::string &RawThreeManDir() {
   static TempDir dir;
@@ -71,14 +65,7 @@ const std::string &RawThreeManDir() {
 const std::string &CompressedThreeManDir() {
   static TempDir dir;
   static const bool written = [] {
-    const std::string &raw = RawThreeManDir();
-    int form = 0;
-    for (int id = 1; id <= 5; id++)
-      for (int side = 0; side < 2; side++) {
-        const std::string name = std::string(rgtbdDesc[id].name) + (side ? ".nbb" : ".nbw");
-        WriteBytes(dir.File(CompressedName(rgtbdDesc[id].name, side, form++ % 4)),
-                   EncodeEmd(ReadBytes(raw + "/" + name)));
-      }
+    WriteCompressedThreeManFiles(dir.path());
     return true;
   }();
   (void)written;

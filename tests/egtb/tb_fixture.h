@@ -13,7 +13,12 @@
 // positive) and the kings; the en passant target of ply 1 is ep (0 none).
 TREE *PositionTree(int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep = 0);
 // The same on a tree of the caller's.
-void PlaceMen(TREE *tree, int wk, int bk, std::initializer_list<std::pair<int, int>> men, int ep = 0);
+void PlaceMen(TREE *tree, int wk, int bk, std::initializer_list<std::pair<int, int>> men,
+              int ep = 0);
+
+// Whether the kings and one man (signed PIECE code) stand legally with the
+// given side to move.
+bool LegalWithMan(int wtm, int wk, int bk, int piece, int square);
 
 // Directories of the five three-man tables: raw files, and each side
 // compressed under one of the four compressed names.

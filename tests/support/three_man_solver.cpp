@@ -2,7 +2,7 @@
 // plies: a side to move mates in n when one move reaches a position lost in
 // n - 1; it is mated in n when every move reaches a position won in at most
 // n - 1 and one in exactly n - 1.
-#include "three_man_solver.h"
+#include "support/three_man_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,10 @@
 #include "board/attacks.h"
 #include "board/board.h"
 #include "egtb/descriptors.h"
+#include "egtb/enumerate.h"
 #include "egtb/index.h"
-#include "egtb_fixture.h"
 #include "globals.h"
+#include "support/emd_writer.h"
 
 namespace {
 
@@ -132,6 +133,17 @@ struct Lists {
   }
 };
 
+// The compressed names of a side, in the order discovery tries them.
+std::string CompressedName(const std::string &table, int side, int form) {
+  const std::string letters = side ? "nbb" : "nbw";
+  switch (form) {
+    case 0: return table + "." + letters + ".emd";
+    case 1: return table + "_" + letters + ".emd";
+    case 2: return table + "_" + letters + "_emd";
+    default: return table + letters + ".emd";
+  }
+}
+
 }  // namespace
 
 const std::vector<ThreeManTable> &ThreeManTables() {
@@ -153,7 +165,7 @@ int8_t StoredByte(int plies, bool toMoveWins) {
 }
 
 std::vector<int8_t> StoredSideBytes(int kind, int side) {
-  EnumerationTables();
+  VInitEnumerations();
   VInitDescriptors();
   const ThreeManTable &t = ThreeManTables()[kind];
   const CTbDesc &d = rgtbdDesc[kind];  // ids 1 to 5 are kpk to kqk
@@ -186,5 +198,15 @@ void WriteThreeManFiles(const std::string &dir) {
       ASSERT_TRUE(f) << path;
       fwrite(bytes.data(), 1, bytes.size(), f);
       fclose(f);
+    }
+}
+
+void WriteCompressedThreeManFiles(const std::string &dir) {
+  int form = 0;
+  for (int kind = pawn; kind <= queen; kind++)
+    for (int side = 0; side < 2; side++) {
+      const std::vector<int8_t> bytes = StoredSideBytes(kind, side);
+      WriteBytes(dir + "/" + CompressedName(rgtbdDesc[kind].name, side, form++ % 4),
+                 EncodeEmd(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     }
 }

@@ -30,3 +30,6 @@ std::vector<int8_t> StoredSideBytes(int kind, int side);
 
 // Writes the raw files of the five tables into dir.
 void WriteThreeManFiles(const std::string &dir);
+// Writes each side compressed, the ten sides under the four compressed
+// names in turn.
+void WriteCompressedThreeManFiles(const std::string &dir);

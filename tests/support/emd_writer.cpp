@@ -1,7 +1,7 @@
 // The test encoder: blocks parsed greedily into literals and copies at 24
 // fixed distances, one Huffman code for all blocks, the code lengths written
 // in the coded form with runs.
-#include "emd_writer.h"
+#include "support/emd_writer.h"
 
 #include <algorithm>
 #include <cstdio>
