@@ -52,25 +52,22 @@ bool LegalWithMan(int wtm, int wk, int bk, int piece, int square) {
   return !Attacked(tree, tree->pos.kingsq[wtm ? black : white], wtm);
 }
 
-const std::string &RawThreeManDir() {
+namespace {
+
+// A directory that Write fills once per test program.
+template <void (*Write)(const std::string &)>
+const std::string &WrittenOnce() {
   static TempDir dir;
-  static const bool written = [] {
-    WriteThreeManFiles(dir.path());
-    return true;
-  }();
+  static const bool written = (Write(dir.path()), true);
   (void)written;
   return dir.path();
 }
 
-const std::string &CompressedThreeManDir() {
-  static TempDir dir;
-  static const bool written = [] {
-    WriteCompressedThreeManFiles(dir.path());
-    return true;
-  }();
-  (void)written;
-  return dir.path();
-}
+}  // namespace
+
+const std::string &RawThreeManDir() { return WrittenOnce<WriteThreeManFiles>(); }
+
+const std::string &CompressedThreeManDir() { return WrittenOnce<WriteCompressedThreeManFiles>(); }
 
 int UseTables(const std::string &dir, size_t bytes) {
   static std::vector<unsigned char> cache;
