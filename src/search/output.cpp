@@ -14,6 +14,7 @@
 #include "interface/display.h"
 #include "search/hash.h"
 #include "search/search.h"
+#include "search/timecontrol.h"
 
 namespace {
 
@@ -239,9 +240,8 @@ void DisplayTreeState(TREE *tree, int sply, int spos, int maxply) {
   char text[1024] = "";
   int column = 0;
   if (sply == 1) {
-    int left = 0;
-    for (int i = 0; i < n_root_moves; i++)
-      if (!(root_moves[i].status & ROOT_TAKEN)) left++;
+    unsigned first_status;
+    int left = n_root_moves - RootMovesTaken(&first_status);
     Append(text, sizeof(text), "%d:%d/%d  ", 1, left, n_root_moves);
   } else {
     for (int i = 0; i < spos - 6; i++) Append(text, sizeof(text), " ");
