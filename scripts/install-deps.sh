@@ -2,7 +2,8 @@
 # Installs what a fresh Debian machine lacks for the given purposes; does
 # nothing when everything is present.
 # Usage: scripts/install-deps.sh [test] [match] [ci]
-#   (always) the compiler, CMake and GoogleTest, to build and run the tests
+#   (always) the compiler, CMake, GoogleTest and the Gaviota tablebase oracle,
+#            to build and run the tests
 #   test     the real front end, peer and PGN judge that the game tests use,
 #            and the browser and LaTeX that judge the annotator's documents
 #   match    the opponents of bench/match.sh (UCI engines through polyglot)
@@ -10,6 +11,9 @@
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev)
+# The 3-man distance-to-mate tables and their probe library: the tablebase
+# tests link it as their oracle.
+packages+=(gaviotatb libgaviotatb-dev)
 # Large tools installed without the packages they only recommend, which CI
 # would spend minutes on: the times fonts are the one part of them LaTeX needs.
 lean=()

@@ -16,6 +16,7 @@
 #include "interface/game_commands.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
+#include "search/parallel.h"
 #include "search/timecontrol.h"
 
 static int Searching() { return thinking || pondering; }
@@ -277,7 +278,7 @@ int CmdNew(TREE *) {
   if (Searching()) return COMMAND_STOP_SEARCH;
   if (max_threads) {
     Print(DISPLAY_GENERAL, "parallel threads terminated.\n");
-    for (int t = 1; t < MAX_THREADS; t++) thread[t] = reinterpret_cast<TREE *>(-1);
+    EndHelperThreads(1);
   }
   NewGame(0);
   return COMMAND_STOP_SEARCH;
