@@ -41,11 +41,5 @@ tsan: export VARKEL_TEST_TIME_SCALE ?= 10
 tsan: deps
 	$(call sanitized_tests,build-tsan,-DVARKEL_TSAN=ON)
 
-# The tablebase cache read by eight threads at once, under ThreadSanitizer.
-tsan: deps
-	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARKEL_TSAN=ON
-	cmake --build build-tsan -j $(JOBS) --target egtb_tests
-	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/egtb_tests --gtest_filter='*CacheThreads*'
-
 clean:
 	rm -rf build build-asan build-tsan

@@ -40,6 +40,12 @@ TEST_P(TablebaseCommands, FindTheTablesAndPlayTheMate) {
       out.find("EGTB access enabled\nusing tbpath=" + tb + "\n3 piece tablebase files found\n"),
       std::string::npos)
       << out;
+  // Compressed files take memory for their decoders and decode blocks.
+  EXPECT_EQ(
+      std::regex_search(
+          out, std::regex("found\n[0-9]+kb of RAM used for TB indices and decompression tables\n")),
+      GetParam())
+      << out;
   // The tablebase line, before and after the cache is replaced.
   const size_t first = out.find(MATING_LINE);
   ASSERT_NE(first, std::string::npos) << out;
