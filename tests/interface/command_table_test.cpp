@@ -18,10 +18,6 @@ namespace {
 // The commands that may still answer "not available in this build", by the
 // subsystem they wait for. A group goes when its subsystem lands.
 const std::set<std::string> kNotYetBuilt = {
-    // game annotation
-    "annotate",
-    "annotateh",
-    "annotatet",
     // the parallel search's settings
     "smpgroup",
     "smpmin",
