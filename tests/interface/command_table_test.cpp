@@ -19,12 +19,7 @@ namespace {
 // subsystem they wait for. A group goes when its subsystem lands.
 const std::set<std::string> kNotYetBuilt = {
     // the parallel search's settings
-    "smpgroup",
-    "smpmin",
-    "smpmt",
-    "mt",
-    "smpnice",
-    "smproot",
+    "smpgroup", "smpmin", "smpmt", "mt", "smpnice", "smproot",
 };
 
 // The line that reaches an entry when its name alone does not (an exact
