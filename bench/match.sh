@@ -5,20 +5,22 @@
 #
 # Usage: bench/match.sh [-e fairymax|phalanx|glaurung|toga2|stockfish] [-n GAMES]
 #                       [-m MOVES] [-t MINUTES] [-i INCREMENT] [-j PARALLEL] [-b VARKEL]
+#                       [-T THREADS]
 # Defaults: fairymax, 20 games, 40 moves in 1 minute, no increment, 4 matches
-# at once. UCI engines play through polyglot with one thread and no own book.
+# at once, Varkel on one thread. UCI engines play through polyglot with one
+# thread and no own book.
 set -euo pipefail
 
 export PATH=$PATH:/usr/games   # Debian's engines and polyglot live there
-opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4
+opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4 threads=1
 top=$(cd "$(dirname "$0")/.." && pwd)
 varkel=$top/build/varkel
 "$top/scripts/install-deps.sh" match
-while getopts "e:n:m:t:i:j:b:" opt; do
+while getopts "e:n:m:t:i:j:b:T:" opt; do
   case $opt in
     e) opponent=$OPTARG ;; n) games=$OPTARG ;; m) moves=$OPTARG ;; t) minutes=$OPTARG ;;
-    i) increment=$OPTARG ;; j) jobs=$OPTARG ;; b) varkel=$OPTARG ;;
-    *) sed -n '2,9p' "$0"; exit 2 ;;
+    i) increment=$OPTARG ;; j) jobs=$OPTARG ;; b) varkel=$OPTARG ;; T) threads=$OPTARG ;;
+    *) sed -n '2,11p' "$0"; exit 2 ;;
   esac
 done
 [ -x "$varkel" ] || { echo "no engine at $varkel (build it, or give -b)"; exit 2; }
@@ -49,9 +51,16 @@ pairs=$(( (games + 1) / 2 ))
             printf "[Event \"opening %d\"]\n[Result \"*\"]\n\n%s\n\n", i, lines[1 + (i * 7919) % n] }' \
   > "$work/openings.pgn"
 
+# xboard plays any -inc, even 0, as an incremental control and then ignores
+# -mps: a control of moves per session is given without it.
+inc=""
+[ "$increment" != 0 ] && inc="-inc $increment"
+
 run_part() {  # part first_pair npairs
   local part=$1 first=$2 n=$3 dir=$work/part$1
   mkdir -p "$dir/varkel" "$dir/opponent"
+  # The engine reads its thread count from the start-up file of its directory.
+  echo "mt $threads" > "$dir/varkel/.varkelrc"
   awk -v a="$first" -v n="$n" 'BEGIN { RS = ""; ORS = "\n\n" } NR > 2 * a && NR <= 2 * (a + n)' \
     "$work/openings.pgn" > "$dir/openings.pgn"
   # shellcheck disable=SC2086
@@ -59,7 +68,7 @@ run_part() {  # part first_pair npairs
   local limit=$(( 2 * n * 2 * (${minutes%%:*} * 60 + 60) * (150 / moves + 1) + 120 ))
   (cd "$dir" && timeout "$limit" xvfb-run -a /usr/games/xboard -noGUI -mg $((2 * n)) \
     -fcp "$varkel" -fd "$dir/varkel" -scp "$second" -sd "$dir/opponent" $uci \
-    -tc "$minutes" -mps "$moves" -inc "$increment" -ponderNextMove false -smpCores 1 \
+    -tc "$minutes" -mps "$moves" $inc -ponderNextMove false -smpCores 1 \
     -lgf "$dir/openings.pgn" -lgi -2 -rewindIndex 0 \
     -sgf "$dir/games.pgn" -testClaims true -autoCallFlag true -popupExitMessage false \
     -saveSettingsOnExit false -settingsFile /dev/null -soundProgram true -egtFormats "" \

@@ -172,7 +172,7 @@ struct alignas(128) TREE {
   BITBOARD save_hash_key[SCRATCH_PLIES];
   BITBOARD rep_list[2][REP_LIST_SIZE];
   BITBOARD all_pawns;
-  uint64_t nodes_searched;
+  Relaxed<uint64_t> nodes_searched;  // read by other threads for the node total
   BITBOARD save_pawn_hash_key[SCRATCH_PLIES];
   PAWN_HASH_ENTRY pawn_score;
   SEARCH_POSITION position[SCRATCH_PLIES];
@@ -205,12 +205,12 @@ struct alignas(128) TREE {
   int root_move;
   lock_t lock;
   int thread_id;
-  volatile int stop;
+  Relaxed<int> stop;  // the work of this block has become useless
   char root_move_text[16];
   char remaining_moves_text[16];
-  TREE *volatile siblings[MAX_THREADS];
+  Relaxed<TREE *> siblings[MAX_THREADS];  // of a split node: the copy of each thread
   TREE *parent;
-  volatile int nprocs;
+  std::atomic<int> nprocs;  // of a split node: copies still searched (release/acquire)
   int alpha, beta, value, wtm, depth, ply;
-  volatile int used;
+  Relaxed<int> used;  // 1 while the block holds a copy
 };

@@ -383,35 +383,49 @@ size_t cb_pawn_hash_table;
 // (end evaluation)
 
 // ---- search
-int root_alpha, root_beta, root_value, last_root_value, last_value, last_mate_score;
+int root_alpha, root_beta, last_root_value, last_value, last_mate_score;
+Relaxed<int> root_value;
 int root_wtm = 1, iteration_depth;
 ROOT_MOVE root_moves[MAX_ROOT_MOVES];
 int n_root_moves;
 PATH last_pv;
 int last_opponent_move;
 int search_move;
-int easy_move, root_print_ok, kibitz_depth, predicted;
+Relaxed<int> easy_move, root_print_ok;
+int kibitz_depth, predicted;
 int EGTB_draw, EGTB_search, EGTB_use;
-volatile int abort_search;
-volatile int time_abort;
-int book_move, booking, puzzling, thinking, pondering, analyze_mode, ponder = 1, quit;
+Relaxed<int> abort_search;
+Relaxed<int> time_abort;
+int book_move, booking, puzzling, analyze_mode, ponder = 1;
+Relaxed<int> thinking, pondering;
+Relaxed<int> quit;
 int input_status;
 int ponder_move, ponder_value;
 char hint[512];
 int search_depth;
 uint64_t search_nodes;
-int early_exit = 99, swindle_mode = 1, trace_level, split_at_root = 1, smp_nice = 1, max_threads;
-uint64_t noise_level = 200000;
+int early_exit = 99, swindle_mode = 1, trace_level, max_threads;
+Relaxed<int> split_at_root = 1, smp_nice = 1;
+Relaxed<uint64_t> noise_level = 200000;
 int null_depth = 3, check_depth = 1, LMR_depth = 1, LMR_min_depth = 1;
-int futility_margin = 125, extended_futility_margin = 300, razor_margin = 300,
-    min_thread_depth = 40;
-unsigned int program_start_time, program_end_time, start_time, end_time;
+int futility_margin = 125, extended_futility_margin = 300, razor_margin = 300;
+Relaxed<int> min_thread_depth = 40;
+unsigned int program_start_time, program_end_time, start_time;
+Relaxed<unsigned int> end_time;
 unsigned int elapsed_start, elapsed_end, opponent_end_time;
-unsigned int burp;
-uint64_t nodes_per_second = 1000000, average_nps;
+Relaxed<unsigned int> burp;
+Relaxed<uint64_t> nodes_per_second = 1000000;
+uint64_t average_nps;
 int nodes_between_time_checks = 1000000;
-int next_time_check = 1000000;
-int parallel_splits, parallel_aborts, max_split_blocks;
+// Thread 0 counts this down at every node: it has a cache line of its own, so
+// that the settings beside it stay in the other threads' caches.
+struct alignas(64) CacheLineCounter {
+  int value;
+  char unused[60];
+};
+static CacheLineCounter next_time_check_line = {1000000, {}};
+int &next_time_check = next_time_check_line.value;
+Relaxed<int> parallel_splits, parallel_aborts, max_split_blocks;
 int solutions[10], number_of_solutions, solution_type;
 HASH_ENTRY *trans_ref;
 uint64_t hash_table_size = 65536;
@@ -431,8 +445,9 @@ char channel_title[32];
 int abs_draw_score = 1;
 int annotate_mode;
 int moves_out_of_book;
-TREE *volatile thread[MAX_THREADS];
-volatile int smp_threads, smp_idle, initialized_threads;
+std::atomic<TREE *> thread[MAX_THREADS];
+std::atomic<int> smp_threads, smp_idle, initialized_threads;
+Relaxed<int> max_thread_group = 4;
 lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
@@ -442,7 +457,7 @@ FILE *input_stream;
 char buffer[BUFFER_SIZE];
 char *args[MAX_ARGS];
 int nargs;
-int display_options = DISPLAY_DEFAULT;
+Relaxed<int> display_options = DISPLAY_DEFAULT;
 FILE *log_file, *history_file;
 int log_id;
 char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];
@@ -472,7 +487,9 @@ char pgn_black[PGN_TAG_SIZE] = "Varkel 1.0", pgn_black_elo[PGN_TAG_SIZE] = "",
 int pgn_suggested_percent;
 char book_hint[512];
 char audible_alarm = 7, speech;
-int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int adaptive_hash;
+int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+int pawn_value = 100, knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 970;
 // (end interface)
 
 // ---- book

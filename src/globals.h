@@ -145,38 +145,49 @@ extern size_t cb_pawn_hash_table;
 
 // ---- search
 // Root window, scores and the root move list (iterative deepening, root search).
-extern int root_alpha, root_beta, root_value, last_root_value, last_value, last_mate_score;
+extern int root_alpha, root_beta, last_root_value, last_value, last_mate_score;
+extern Relaxed<int> root_value;  // changed by every thread at a root split, under lock_root
 extern int root_wtm, iteration_depth;
 extern ROOT_MOVE root_moves[MAX_ROOT_MOVES];
 extern int n_root_moves;
 extern PATH last_pv;
 extern int last_opponent_move;
 extern int search_move;  // when non-zero, the only root move searched
-extern int easy_move, root_print_ok, kibitz_depth, predicted;
+extern Relaxed<int> easy_move, root_print_ok;
+extern int kibitz_depth, predicted;
 extern int EGTB_draw, EGTB_search, EGTB_use;
 // Search state flags. abort_search is polled after every child search.
-extern volatile int abort_search;
-extern volatile int time_abort;
-extern int book_move, booking, puzzling, thinking, pondering, analyze_mode, ponder, quit;
-extern int input_status;  // 0 none, 1 predicted move arrived, 2 other input waits
+extern Relaxed<int> abort_search;
+extern Relaxed<int> time_abort;
+extern int book_move, booking, puzzling, analyze_mode, ponder;
+// Changed by input handling while the helper threads read them.
+extern Relaxed<int> thinking, pondering;
+extern Relaxed<int> quit;  // every helper thread must end
+extern int input_status;   // 0 none, 1 predicted move arrived, 2 other input waits
 extern int ponder_move, ponder_value;
 extern char hint[512];
 // Limits and settings.
 extern int search_depth;       // 0: no depth limit
 extern uint64_t search_nodes;  // 0: no node limit
-extern int early_exit, swindle_mode, trace_level, split_at_root, smp_nice, max_threads;
-extern uint64_t noise_level;
+extern int early_exit, swindle_mode, trace_level, max_threads;
+// Settings that a command can change while the helper threads search.
+extern Relaxed<int> split_at_root, smp_nice;
+extern Relaxed<uint64_t> noise_level;
+// The personality table reaches these through plain int pointers.
 extern int null_depth, check_depth, LMR_depth, LMR_min_depth;
-extern int futility_margin, extended_futility_margin, razor_margin, min_thread_depth;
+extern int futility_margin, extended_futility_margin, razor_margin;
+extern Relaxed<int> min_thread_depth;
 // Clock readings (centiseconds) and speed.
-extern unsigned int program_start_time, program_end_time, start_time, end_time;
+extern unsigned int program_start_time, program_end_time, start_time;
+extern Relaxed<unsigned int> end_time;
 extern unsigned int elapsed_start, elapsed_end, opponent_end_time;
-extern unsigned int burp;  // elapsed time of the next root progress line, steps of 1500
-extern uint64_t nodes_per_second, average_nps;
+extern Relaxed<unsigned int> burp;  // elapsed time of the next root progress line, steps of 1500
+extern Relaxed<uint64_t> nodes_per_second;
+extern uint64_t average_nps;
 extern int nodes_between_time_checks;
-extern int next_time_check;
+extern int &next_time_check;  // thread 0 only; alone on its cache line
 // Statistics of the parallel search (always 0 with one thread).
-extern int parallel_splits, parallel_aborts, max_split_blocks;
+extern Relaxed<int> parallel_splits, parallel_aborts, max_split_blocks;
 // Test-suite answer, published by the test runner.
 extern int solutions[10], number_of_solutions, solution_type;
 // Transposition table.
@@ -199,9 +210,13 @@ extern char channel_title[32];
 extern int abs_draw_score;  // value of a draw for the side to move at the root
 extern int annotate_mode;   // the annotator runs: one root move does not end a search
 extern int moves_out_of_book;
-// Threads: the main thread searches on block[0].
-extern TREE *volatile thread[MAX_THREADS];
-extern volatile int smp_threads, smp_idle, initialized_threads;
+// Threads of the parallel search; the main thread searches on block[0].
+// Work slot of each thread: null idle, a split block to search, the split
+// node itself when its owner may return, THREAD_END when the thread must end.
+// A slot is handed over with release and read with acquire.
+extern std::atomic<TREE *> thread[MAX_THREADS];
+extern std::atomic<int> smp_threads, smp_idle, initialized_threads;
+extern Relaxed<int> max_thread_group;  // most copies made at one split point
 extern lock_t lock_smp, lock_io, lock_root;
 // (end search)
 
@@ -214,7 +229,7 @@ extern FILE *input_stream;            // standard input, the rc file or a comman
 extern char buffer[BUFFER_SIZE];      // the current command line
 extern char *args[MAX_ARGS];          // its words, ARG_SIZE bytes each
 extern int nargs;
-extern int display_options;  // verbosity mask of Print
+extern Relaxed<int> display_options;  // verbosity mask of Print
 extern FILE *log_file, *history_file;
 extern int log_id;  // number of the next log/game file, 0 before the first
 extern char log_filename[FILENAME_SIZE], history_filename[FILENAME_SIZE];
@@ -248,8 +263,10 @@ extern int pgn_suggested_percent;  // "{play N}" after the move ReadPGN returned
 extern char book_hint[512];
 // Engine switches read by game play (set by the engine-settings commands).
 extern char audible_alarm, speech;
-extern int adaptive_hash, adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min,
-    adaptive_hashp_max;
+extern int adaptive_hash;  // estimated nodes per second; 0: table sizes are not adapted
+extern int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
+// Material values of the personality table; shown, set and saved, read by nothing.
+extern int pawn_value, knight_value, bishop_value, rook_value, queen_value;
 // (end interface)
 
 // ---- book

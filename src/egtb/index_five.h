@@ -7,18 +7,6 @@
 #include "egtb/enumerate.h"
 #include "egtb/index_scheme.h"
 
-namespace tb_index {
-// The slot of the i-th of a side's men given in template order: men of one
-// kind fill that kind's slots in turn.
-template <int... kinds>
-constexpr int SlotInOrder(int i) {
-  constexpr int k[] = {kinds...};
-  int nth = 0;
-  for (int j = 0; j < i; j++) nth += k[j] == k[i];
-  return MenSlot(k[i], nth);
-}
-}  // namespace tb_index
-
 template <int X, int Y, int Z>
 struct T32 : tb_index::IndexFamily<T32<X, Y, Z>> {
   static constexpr int PAWN = tb_index::PAWN;

@@ -1,18 +1,18 @@
 // The steps every tablebase index function shares: the normalising
-// orientation, and the mixed-radix digits of the men placed after the
-// enumerated ones.
+// orientation, the mixed-radix digits of the men placed after the enumerated
+// ones, and the driver of the families with en passant positions.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 
+#include "egtb/enpassant.h"
 #include "egtb/enumerate.h"
 #include "egtb/index_types.h"
 
 namespace tb_index {
 
 constexpr int PAWN = 1;  // PIECE numbers of the template arguments
-constexpr int PAWN_SQUARES = 48;
 
 // The orientation that puts the reference king (the side to move's) on files a
 // to d (with pawns) or into the triangle a1-d1-d4 (pawnless), and the table's
@@ -39,9 +39,14 @@ inline Frame Normalising(squaret reference, squaret other, int fInvert) {
   }
 }
 
-template <int kind, int... kinds>
-constexpr bool AnyPawn() {
-  return kind == PAWN || ((kinds == PAWN) || ...);
+// The slot of the i-th of a side's men given in template order: men of one
+// kind fill that kind's slots in turn.
+template <int... kinds>
+constexpr int SlotInOrder(int i) {
+  constexpr int k[] = {kinds...};
+  int nth = 0;
+  for (int j = 0; j < i; j++) nth += k[j] == k[i];
+  return MenSlot(k[i], nth);
 }
 
 // N(s; taken): the number of s among the 64 squares less the taken ones.
@@ -69,12 +74,6 @@ inline uint32_t TripleNumber(uint32_t a, uint32_t b, uint32_t c) {
   if (a > b) std::swap(a, b);
   return a + (uint32_t)Choose2(b) + (uint32_t)Choose3(c);
 }
-
-}  // namespace tb_index
-
-#include "egtb/enpassant.h"
-
-namespace tb_index {
 
 // The steps every family with en passant positions follows, for the side to
 // move (white: IndCalcW): normalise on the reference king, read the men, and

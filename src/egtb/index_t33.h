@@ -4,7 +4,6 @@
 
 #include "egtb/enpassant.h"
 #include "egtb/enumerate.h"
-#include "egtb/index_five.h"
 #include "egtb/index_scheme.h"
 
 template <int X, int Y, int Z, int W>

@@ -16,6 +16,7 @@
 #include "interface/game_commands.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
+#include "search/parallel.h"
 #include "search/timecontrol.h"
 
 static int Searching() { return thinking || pondering; }
@@ -164,11 +165,7 @@ int CmdReset(TREE *tree) {
 }
 
 void CountMovesToControl() {
-  tc_moves_remaining = tc_moves - move_number + 1;
-  if (tc_moves_remaining <= 0 && tc_secondary_moves > 0) {
-    int behind = -tc_moves_remaining;
-    tc_moves_remaining = tc_secondary_moves - behind % tc_secondary_moves;
-  }
+  tc_moves_remaining = MovesToNextControl(move_number);
   printf("NOTICE: %d moves to next time control\n", tc_moves_remaining);
 }
 
@@ -281,7 +278,7 @@ int CmdNew(TREE *) {
   if (Searching()) return COMMAND_STOP_SEARCH;
   if (max_threads) {
     Print(DISPLAY_GENERAL, "parallel threads terminated.\n");
-    for (int t = 1; t < MAX_THREADS; t++) thread[t] = reinterpret_cast<TREE *>(-1);
+    EndHelperThreads(1);
   }
   NewGame(0);
   return COMMAND_STOP_SEARCH;

@@ -1,11 +1,16 @@
-// The search-limit commands ("sd", "st", "sn") and "go"/"move".
+// The search-limit commands ("sd", "st", "sn"), "go"/"move", the root-move
+// restriction ("search") and the time-control test ("tt").
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "board/board.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console.h"
+#include "interface/game_commands.h"
+#include "search/search.h"
+#include "search/timecontrol.h"
 
 int CmdSd(TREE *) {
   if (nargs < 2) {
@@ -62,3 +67,36 @@ static int StartThinking() {
 int CmdGo(TREE *) { return StartThinking(); }
 
 int CmdMove(TREE *) { return StartThinking(); }
+
+// Only a legal move of the side to move: the root search could play no other.
+int CmdSearch(TREE *tree) {
+  if (nargs < 2) {
+    printf("usage:  search <move>\n");
+    return COMMAND_DONE;
+  }
+  search_move = InputMove(tree, args[1], 0, wtm, 1, 0);
+  if (!search_move) Print(DISPLAY_GENERAL, "illegal move.\n");
+  return COMMAND_DONE;
+}
+
+// The time-control test: the time the engine would take for its next move,
+// then the time typed charged to both clocks, until a negative time or the
+// end of input.
+int CmdTt(TREE *tree) {
+  char line[BUFFER_SIZE];
+  while (true) {
+    TimeSet(think);
+    printf("time used? ");
+    fflush(stdout);
+    if (Read(1, line) < 0) break;
+    int used = atoi(line);
+    if (used < 0) break;
+    if (used == 0) used = time_limit;
+    TimeAdjust(used, opponent);
+    TimeAdjust(used, varkel);
+    RunLine(tree, "clock");
+    move_number++;
+  }
+  printf("\n");
+  return COMMAND_DONE;
+}

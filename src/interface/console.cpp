@@ -33,11 +33,12 @@ void Print(int vb, const char *fmt, ...) {
   }
 }
 
+void (*end_helper_threads_hook)(int status);
+
 [[noreturn]] void VarkelExit(int status) {
   abort_search = 1;
   quit = 1;
-  while (smp_threads) {
-  }
+  if (end_helper_threads_hook) end_helper_threads_hook(status);
   fflush(stdout);
   exit(status);
 }

@@ -30,6 +30,9 @@ void Print(int vb, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Ends the program with status, after stopping the search threads.
 [[noreturn]] void VarkelExit(int status);
+// Installed by the parallel search once it has started helper threads: ends
+// and joins them before the program exits with status.
+extern void (*end_helper_threads_hook)(int status);
 
 // Monotonic clock in centiseconds.
 unsigned int ReadClock();

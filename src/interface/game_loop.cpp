@@ -24,6 +24,17 @@
 
 static int HalfMoveIndex() { return 2 * move_number - wtm - 1; }
 
+// The half-move of the engine's last own move (-2 before its first).
+static int own_half_move = -2;
+
+// The engine's own moves count the time control down. When it is to think
+// after moves it did not play (entered in force mode, "go" for the other
+// side, a set-up position), the count restarts from the move number, as the
+// front end's clock counts it.
+static void RecountMovesAfterMovesNotPlayed() {
+  if (HalfMoveIndex() != own_half_move + 2) tc_moves_remaining = MovesToNextControl(move_number);
+}
+
 static void Alarm() {
   if (audible_alarm) {
     printf("%c", audible_alarm);
@@ -310,6 +321,7 @@ static void PlayEngineMove(TREE *tree, int value) {
   time_used = program_end_time - program_start_time;
   Print(DISPLAY_TIME, "              time used: %s\n", DisplayTime(time_used));
   TimeAdjust(time_used, varkel);
+  own_half_move = HalfMoveIndex();
   HistoryWrite(HalfMoveIndex(), mv);
   last_search_value = value;
   MakeMoveRoot(tree, my_move, wtm);
@@ -379,6 +391,7 @@ static void PlayEngineMove(TREE *tree, int value) {
       }
     }
     ponder_move = 0;
+    RecountMovesAfterMovesNotPlayed();
     thinking = 1;
     if (presult != 1) {
       snprintf(kibitz_text, sizeof(kibitz_text), "n/a");

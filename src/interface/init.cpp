@@ -26,6 +26,7 @@
 #include "interface/option.h"
 #include "search/hash.h"
 #include "search/movepick.h"
+#include "search/parallel.h"
 #include "search/search.h"
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
@@ -109,10 +110,7 @@ int OpenLogFiles() {
 
 void Initialize() {
   TREE *tree = block[0];
-  LockInit(lock_smp);
-  LockInit(lock_io);
-  LockInit(lock_root);
-  LockInit(tree->lock);
+  InitializeSMP();
   InitializeBoardTables();
   VInitEnumerations();  // the tablebase index tables; a later call returns at once
   InitializeChessBoard(tree);

@@ -11,7 +11,8 @@ enum OPTION_MATCH { MATCH_PREFIX, MATCH_EXACT, MATCH_PREFIX_NOT_ED, MATCH_CREATE
 // What a command answers while a search runs: BUSY_REFUSE COMMAND_BUSY,
 // BUSY_STOP COMMAND_STOP_SEARCH.
 // BUSY_SELF: the handler applies its own rule ("new" sets new_game first,
-// "smpmt"/"mt" test their arguments first, "time" is busy only at the console).
+// "smpmt"/"mt" test their arguments first, "time" is busy only at the console,
+// "egtb" is busy unless it only sets the men limit).
 // BUSY_BOOK: COMMAND_BUSY for the book sub-commands that build, open or close files.
 enum OPTION_BUSY { BUSY_NONE, BUSY_REFUSE, BUSY_STOP, BUSY_SELF, BUSY_BOOK };
 

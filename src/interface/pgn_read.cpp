@@ -38,6 +38,9 @@ int NextLine(FILE *input) {
     if (!fgets(input_buffer, sizeof(input_buffer), input)) return 0;
     input_buffer[strcspn(input_buffer, "\n")] = 0;
   }
+  // A byte-order mark that some editors put before the first line goes.
+  if (lines_read == 0 && !strncmp(input_buffer, "\xEF\xBB\xBF", 3))
+    memmove(input_buffer, input_buffer + 3, strlen(input_buffer + 3) + 1);
   for (char *c = input_buffer; *c; c++)
     if (*c == '\r') *c = ' ';
   lines_read++;
@@ -255,7 +258,7 @@ int ReadPGN(FILE *input, int option) {
       continue;
     }
     const char *token = StripMoveNumber(word);
-    if (!IsMoveToken(token)) continue;
+    if (!IsMoveToken(token) || !strcmp(token, "e.p.")) continue;  // "exd6 e.p."
     snprintf(buffer, BUFFER_SIZE, "%s", token);
     SuggestedPercent();
     return PGN_MOVE;

@@ -220,7 +220,7 @@ int ResizeHashTable(uint64_t bytes) {
   DropTable();
   uint64_t entries = bytes / HASH_ENTRY_BYTES;
   int log_size = 0;
-  while (log_size < 40 && (1ULL << (log_size + 1)) <= entries) log_size++;
+  while (log_size < 31 && (1ULL << (log_size + 1)) <= entries) log_size++;
   if (entries == 0 || !NewTable(log_size)) {
     printf("malloc() failed, not enough memory.\n");
     DropTable();

@@ -13,15 +13,15 @@
 #include "interface/display.h"
 #include "search/output.h"
 #include "search/search.h"
+#include "search/timecontrol.h"
 
 namespace {
 
 void StatusRequest(TREE *tree, int ply) {
   end_time = ReadClock();
   if (xboard) {
-    int left = 0;
-    for (int i = 0; i < n_root_moves; i++)
-      if (!(root_moves[i].status & ROOT_TAKEN)) left++;
+    unsigned first_status;
+    int left = n_root_moves - RootMovesTaken(&first_status);
     printf("stat01: %d ", (int)(end_time - start_time));
     printf("%llu ", (unsigned long long)tree->nodes_searched);
     printf("%d ", iteration_depth);
@@ -30,7 +30,11 @@ void StatusRequest(TREE *tree, int ply) {
   } else {
     printf("time:%s ", DisplayTime(end_time - start_time));
     printf("nodes:%llu\n", (unsigned long long)tree->nodes_searched);
+    // Holding lock_smp keeps the split blocks from being freed and refilled
+    // while they are shown.
+    SpinLock(lock_smp);
     DisplayTreeState(block[0], 1, 0, ply);
+    SpinUnlock(lock_smp);
   }
 }
 

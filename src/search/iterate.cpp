@@ -10,6 +10,7 @@
 #include "interface/display.h"
 #include "search/hash.h"
 #include "search/output.h"
+#include "search/parallel.h"
 #include "search/search.h"
 #include "search/timecontrol.h"
 
@@ -175,7 +176,7 @@ void PrintStatistics(TREE *tree) {
   Print(DISPLAY_EXTSTATS, "  EGTBprobes=%s", DisplayKM(tree->egtb_probes));
   Print(DISPLAY_EXTSTATS, "  hits=%s\n", DisplayKM(tree->egtb_probes_successful));
   Print(DISPLAY_EXTSTATS, "              SMP->  splits=%d  aborts=%d  data=%d/%d  ",
-        parallel_splits, parallel_aborts, max_split_blocks, MAX_BLOCKS - 1);
+        parallel_splits.Load(), parallel_aborts.Load(), max_split_blocks.Load(), MAX_BLOCKS - 1);
   Print(DISPLAY_EXTSTATS, "elap=%s\n", DisplayTimeKibitz(elapsed_end));
 }
 
@@ -204,7 +205,7 @@ void EndOfSearch(TREE *tree) {
   elapsed_end = ReadClock() - elapsed_start;
   if (elapsed_end > 10) nodes_per_second = tree->nodes_searched * 100 / elapsed_end;
   if (!tree->egtb_probes)
-    average_nps = average_nps ? (9 * average_nps + nodes_per_second) / 10 : nodes_per_second;
+    average_nps = average_nps ? (9 * average_nps + nodes_per_second) / 10 : nodes_per_second.Load();
   if (!tree->evaluations) tree->evaluations = 1;
   if (!puzzling && (!abort_search || time_abort)) PrintStatistics(tree);
 }
@@ -249,6 +250,7 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
     root_alpha = root_value = -SCORE_INFINITE;
     root_beta = SCORE_INFINITE;
   }
+  StartHelperThreads();
   root_print_ok = 0;
   if (search_nodes) nodes_between_time_checks = (int)std::min<uint64_t>(search_nodes, 3000000);
 
@@ -407,6 +409,7 @@ int Iterate(int wtm, int search_type, int root_list_done) {
     KeepARootMove(tree);
     EndOfSearch(tree);
   }
+  FinishParallelSearch();
   search_move = 0;
   program_end_time = ReadClock();
   return last_root_value;

@@ -14,6 +14,7 @@
 #include "interface/display.h"
 #include "search/hash.h"
 #include "search/search.h"
+#include "search/timecontrol.h"
 
 namespace {
 
@@ -239,9 +240,8 @@ void DisplayTreeState(TREE *tree, int sply, int spos, int maxply) {
   char text[1024] = "";
   int column = 0;
   if (sply == 1) {
-    int left = 0;
-    for (int i = 0; i < n_root_moves; i++)
-      if (!(root_moves[i].status & ROOT_TAKEN)) left++;
+    unsigned first_status;
+    int left = n_root_moves - RootMovesTaken(&first_status);
     Append(text, sizeof(text), "%d:%d/%d  ", 1, left, n_root_moves);
   } else {
     for (int i = 0; i < spos - 6; i++) Append(text, sizeof(text), " ");
@@ -369,10 +369,12 @@ void EGTBPV(TREE *tree, int wtm) {
       if (pos[j] == pos[ply]) repeated = true;
     if (repeated || strchr(text, '#')) break;
   }
+  // Every move was made at ply 1, so ply 1's saved keys are those of the last
+  // move: each is put back before UnmakeMove restores the keys from them.
   for (int i = played; i >= 1; i--) {
     side = !side;
-    tree->pos.hash_key = hk[i];
-    tree->pos.pawn_hash_key = phk[i];
+    tree->save_hash_key[1] = hk[i];
+    tree->save_pawn_hash_key[1] = phk[i];
     UnmakeMove(tree, 1, moves[i], side);
     tree->position[2] = tree->position[1];
   }

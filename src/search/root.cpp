@@ -161,8 +161,7 @@ int SearchRoot(TREE *tree, int alpha, int beta, int wtm, int depth) {
       }
     }
     if (!abort_search) {
-      int index = RootMoveIndex(move);
-      if (index >= 0) root_moves[index].nodes = tree->nodes_searched - begin_root_nodes;
+      SetRootMoveNodes(move, tree->nodes_searched - begin_root_nodes);
       if (value > alpha) {
         Output(tree, value, beta);
         root_value = alpha;
@@ -177,7 +176,7 @@ int SearchRoot(TREE *tree, int alpha, int beta, int wtm, int depth) {
     }
     UnmakeMove(tree, 1, move, wtm);
     if (abort_search) return 0;
-    // Root split point: with one search thread no thread is ever idle.
+    // Root split point: idle threads take the remaining root moves.
     if (split_at_root && smp_idle && NextRootMoveParallel()) {
       tree->alpha = alpha;
       tree->beta = beta;
@@ -216,42 +215,83 @@ int SearchRoot(TREE *tree, int alpha, int beta, int wtm, int depth) {
   return alpha;
 }
 
-int NextRootMove(TREE *tree, TREE *mytree, int wtm) {
-  time_abort = time_abort + TimeCheck(tree, 1);
-  if (time_abort) return 0;
-  if (!annotate_mode && !pondering && !booking && n_root_moves == 1 && iteration_depth > 4) {
-    abort_search = 1;
-    return 0;
-  }
+namespace {
+
+// The index of the next root move to hand out, marked taken; -1 when none is
+// to be searched now (lock_root held).
+int TakeRootMove() {
   int taken = 0;
   for (int i = 0; i < n_root_moves; i++)
     if (root_moves[i].status & ROOT_TAKEN) taken++;
   if (taken == 1 && (root_moves[0].status & ROOT_TAKEN) && root_value == root_alpha &&
       !(root_moves[0].status & ROOT_FAIL_HIGH))
-    return 0;
+    return -1;
   for (int i = 0; i < n_root_moves; i++) {
     ROOT_MOVE &rm = root_moves[i];
     if (rm.status & ROOT_TAKEN) continue;
-    if (search_move && search_move != rm.move) {
-      rm.status |= ROOT_TAKEN;
-      continue;
-    }
-    tree->curmv[1] = rm.move;
-    tree->root_move = i;
     rm.status |= ROOT_TAKEN;
-    if (tree->nodes_searched > noise_level && (display_options & DISPLAY_MOVES)) {
-      SpinLock(lock_io);
-      snprintf(mytree->remaining_moves_text, sizeof(mytree->remaining_moves_text), "%d/%d", i + 1,
-               n_root_moves);
-      snprintf(mytree->root_move_text, sizeof(mytree->root_move_text), "%-8s",
-               OutputMove(mytree, rm.move, 1, wtm));
-      PrintRootProgress(mytree, wtm);
-      fflush(stdout);
-      SpinUnlock(lock_io);
-    }
-    return (rm.status & ROOT_REDUCIBLE) ? PHASE_REMAINING : PHASE_HASH_MOVE;
+    if (search_move && search_move != rm.move) continue;
+    return i;
   }
-  return 0;
+  return -1;
+}
+
+}  // namespace
+
+int NextRootMove(TREE *tree, TREE *mytree, int wtm) {
+  // Written only when it changes: every search thread reads the line it is on.
+  if (TimeCheck(tree, 1)) time_abort = time_abort + 1;
+  if (time_abort) return 0;
+  if (!annotate_mode && !pondering && !booking && n_root_moves == 1 && iteration_depth > 4) {
+    abort_search = 1;
+    return 0;
+  }
+  // Every thread at a root split takes moves here, and Output reorders the
+  // list: both under lock_root.
+  SpinLock(lock_root);
+  int i = TakeRootMove();
+  int move = i >= 0 ? root_moves[i].move : 0;
+  bool reducible = i >= 0 && (root_moves[i].status & ROOT_REDUCIBLE);
+  SpinUnlock(lock_root);
+  if (i < 0) return 0;
+  tree->curmv[1] = move;
+  tree->root_move = i;
+  if (tree->nodes_searched > noise_level && (display_options & DISPLAY_MOVES)) {
+    SpinLock(lock_io);
+    snprintf(mytree->remaining_moves_text, sizeof(mytree->remaining_moves_text), "%d/%d", i + 1,
+             n_root_moves);
+    snprintf(mytree->root_move_text, sizeof(mytree->root_move_text), "%-8s",
+             OutputMove(mytree, move, 1, wtm));
+    PrintRootProgress(mytree, wtm);
+    fflush(stdout);
+    SpinUnlock(lock_io);
+  }
+  return reducible ? PHASE_REMAINING : PHASE_HASH_MOVE;
+}
+
+// Root moves are named by their MOVE value: Output moves entries around
+// while other threads search them.
+void SetRootMoveNodes(int move, uint64_t nodes) {
+  SpinLock(lock_root);
+  int i = RootMoveIndex(move);
+  if (i >= 0) root_moves[i].nodes = nodes;
+  SpinUnlock(lock_root);
+}
+
+void RootMoveUntake(int move) {
+  SpinLock(lock_root);
+  int i = RootMoveIndex(move);
+  if (i >= 0) root_moves[i].status &= ~ROOT_TAKEN;
+  SpinUnlock(lock_root);
+}
+
+void RootMoveImproved(TREE *tree, int value, int beta) {
+  SpinLock(lock_root);
+  if (value > root_value) {
+    Output(tree, value, beta);
+    root_value = value;
+  }
+  SpinUnlock(lock_root);
 }
 
 int NextRootMoveParallel() {

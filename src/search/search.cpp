@@ -41,6 +41,17 @@ bool TbProbeAllowed(TREE *tree, int ply, int limit) {
          tree->position[ply].castle[white] <= 0 && tree->position[ply].castle[black] <= 0;
 }
 
+bool FutilityPrune(TREE *tree, int wtm, int ply, int depth, int alpha, int ext, int *change) {
+  if (ext > 0 || tree->inchk[ply] || tree->inchk[ply + 1] || alpha < -PRUNE_BOUND ||
+      alpha > PRUNE_BOUND)
+    return false;
+  int material = wtm ? tree->pos.material_evaluation : -tree->pos.material_evaluation;
+  if (depth == 2) return material + futility_margin <= alpha;
+  if (depth == 3) return material + extended_futility_margin <= alpha;
+  if (depth == 4 && material + razor_margin <= alpha) *change -= 1;
+  return false;
+}
+
 int SearchExtensions(TREE *tree, int wtm, int ply, int depth) {
   if (Attacked(tree, tree->pos.kingsq[!wtm], wtm)) {
     tree->inchk[ply + 1] = 1;
@@ -201,17 +212,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     HashPrefetch(tree, !wtm);
     int ext = SearchExtensions(tree, wtm, ply, depth);
     int change = ext - 1;
-    bool fprune = false;
-    if (moves_searched > 0 && ext <= 0 && !tree->inchk[ply] && !tree->inchk[ply + 1] &&
-        alpha >= -PRUNE_BOUND && alpha <= PRUNE_BOUND) {
-      int material = wtm ? tree->pos.material_evaluation : -tree->pos.material_evaluation;
-      if (depth == 2 && material + futility_margin <= alpha)
-        fprune = true;
-      else if (depth == 3 && material + extended_futility_margin <= alpha)
-        fprune = true;
-      else if (depth == 4 && material + razor_margin <= alpha)
-        change -= 1;
-    }
+    bool fprune = moves_searched > 0 && FutilityPrune(tree, wtm, ply, depth, alpha, ext, &change);
     if (depth + change > 0 && !fprune) {
       value = -Search(tree, -t_beta, -alpha, !wtm, depth + change, ply + 1, 1);
       if (value > alpha && ext < 0 && !Stopped(tree))
@@ -247,7 +248,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     t_beta = alpha + 1;
     UnmakeMove(tree, ply, move, wtm);
     if (Stopped(tree)) return 0;
-    // Parallel split point: with one search thread no thread is ever idle.
+    // Split point: idle threads share the remaining moves.
     if (smp_idle > 0 && (ply + depth) * min_thread_depth / 100 <= depth) {
       tree->alpha = alpha;
       tree->beta = beta;

@@ -34,10 +34,19 @@ int SearchRoot(TREE *tree, int alpha, int beta, int wtm, int depth);
 int NextRootMove(TREE *tree, TREE *mytree, int wtm);
 int NextRootMoveParallel();
 int RootMoveIndex(int move);  // index of move in root_moves, -1 when absent
+// The root list as the threads of a root split change it, under lock_root:
+// a move's node count, a move cut short (no longer taken), and a new best
+// score (reported through Output when it beats root_value).
+void SetRootMoveNodes(int move, uint64_t nodes);
+void RootMoveUntake(int move);
+void RootMoveImproved(TREE *tree, int value, int beta);
 
 // Interior search (ply 2 and deeper).
 int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_null);
 int SearchExtensions(TREE *tree, int wtm, int ply, int depth);
+// Futility pruning and razoring of the move just made at ply: true when the
+// move is to be searched by the quiescence search; razoring lowers *change.
+bool FutilityPrune(TREE *tree, int wtm, int ply, int depth, int alpha, int ext, int *change);
 // The main thread's poll, counted down per node: reads input and, when the
 // time or node limit is reached (the hard limit in every iteration), stops the search.
 bool PollStop(TREE *tree, int ply);

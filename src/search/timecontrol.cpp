@@ -29,13 +29,6 @@ int OperatorReserve() {
   return std::min(reserve, std::max(tc_time_remaining, 0) / 2);
 }
 
-int RootMovesTaken() {
-  int done = 0;
-  for (int i = 0; i < n_root_moves; i++)
-    if (root_moves[i].status & ROOT_TAKEN) done++;
-  return done;
-}
-
 // The target and hard limit of the coming search; reports them when asked.
 void ComputeTimeLimits(int search_type, bool report) {
   int extra = 0, surplus = 0;
@@ -122,6 +115,18 @@ void ComputeTimeLimits(int search_type, bool report) {
 
 }  // namespace
 
+// The root moves handed out so far, and the first move's status; the threads
+// of a root split change both under lock_root.
+int RootMovesTaken(unsigned *first_status) {
+  SpinLock(lock_root);
+  int done = 0;
+  for (int i = 0; i < n_root_moves; i++)
+    if (root_moves[i].status & ROOT_TAKEN) done++;
+  *first_status = n_root_moves ? root_moves[0].status : 0;
+  SpinUnlock(lock_root);
+  return done;
+}
+
 void TimeSet(int search_type) { ComputeTimeLimits(search_type, true); }
 
 void TimeSetProvisional(int search_type) { ComputeTimeLimits(search_type, false); }
@@ -135,7 +140,8 @@ int TimeCheck(TREE *tree, int abort) {
   if (search_nodes && tree->nodes_searched >= search_nodes) return 1;
   if (n_root_moves == 1 && !booking && !annotate_mode && !pondering && iteration_depth > 4)
     return 1;
-  int ndone = RootMovesTaken();
+  unsigned first_status;
+  int ndone = RootMovesTaken(&first_status);
   if (ndone == 1) abort = 1;
   if (iteration_depth <= 2) return 0;
   int time_used = (int)(ReadClock() - start_time);
@@ -152,7 +158,7 @@ int TimeCheck(TREE *tree, int abort) {
   if (easy_move && !search_time_limit && time_limit > 100 && time_used >= time_limit / 3) return 1;
   if (time_used < time_limit) return 0;
   if (search_time_limit) return 1;
-  bool fail_low = root_moves[0].status & ROOT_FAIL_LOW;
+  bool fail_low = first_status & ROOT_FAIL_LOW;
   if (root_value == root_alpha && !fail_low && ndone == 1) return 1;
   int value = root_value, last = last_root_value;
   if ((value >= last - 24 && !fail_low) || (value > 350 && value >= last - 50))
@@ -179,4 +185,11 @@ void TimeAdjust(int time_used, int player) {
     tc_time_remaining_opponent = std::max(tc_time_remaining_opponent - time_used, 0);
     if (tc_increment) tc_time_remaining_opponent += tc_increment;
   }
+}
+
+int MovesToNextControl(int move_number) {
+  int moves = tc_moves - move_number + 1;
+  if (moves <= 0 && tc_secondary_moves > 0)
+    moves = tc_secondary_moves - (-moves) % tc_secondary_moves;
+  return moves;
 }

@@ -31,7 +31,7 @@ TEST(BookPlay, GoFromTheStartPlaysAndReportsTheBookMove) {
   EXPECT_NE(out.find("move e4\n"), std::string::npos) << out;
 }
 
-TEST(BookPlay, AScriptedGameLearnsIntoExactlyThePlayedRecords) {
+TEST(BookPlay, AScriptedGameLearnsIntoExactlyThePlayedRecordsAndClearZeroesThem) {
   StartEngineOnce();
   TempDir dir;
   // The engine plays White: e4 (d4 is the other choice), then Nf3, then it is
@@ -53,6 +53,8 @@ TEST(BookPlay, AScriptedGameLearnsIntoExactlyThePlayedRecords) {
     changed += learn != 0.0f;
   }
   EXPECT_EQ(changed, 2);
+  RunIn(dir, "learn clear\nquit\n");
+  for (auto &[key, learn] : LearnedValues(dir.File("book.bin"))) EXPECT_EQ(learn, 0.0f) << key;
 }
 
 TEST(BookPlay, BookOffAndOnSwitchTheBook) {

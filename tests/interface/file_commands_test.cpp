@@ -235,4 +235,17 @@ TEST(FileCommands, ReadFollowsTheSetUpStartAndTagsAreBounded) {
   EXPECT_NE(run.out.find("[White \"" + name.substr(0, 127) + "\"]"), std::string::npos) << run.out;
 }
 
+// "read" without a file takes the game from standard input up to "exit"; the
+// lines after it run as commands.
+TEST(FileCommands, ReadTakesATypedGameUpToExit) {
+  TempDir dir;
+  RUN_RESULT run = RunProgram(dir.path(),
+                              "read\n[Event \"typed\"]\n1. e4 e5\n2. Nf3\nexit\n"
+                              "savepos\nperft 1\nquit\n");
+  EXPECT_NE(run.out.find("type \"exit\" to terminate."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("read.Black(2): "), std::string::npos) << run.out;
+  EXPECT_EQ(LastSavedPosition(run.out), "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq");
+  EXPECT_NE(run.out.find("total moves=29 "), std::string::npos) << run.out;
+}
+
 }  // namespace

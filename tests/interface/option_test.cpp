@@ -256,6 +256,24 @@ TEST_F(Frame, PreStepsAndBusyRule) {
   EXPECT_EQ(Run("8/8/8/8/8/8/8/K1k5 w"), 2);
 }
 
+// The tablebase cache, a registry that is built anew and the time-control
+// test wait for the search; a new men limit does not.
+TEST_F(Frame, SettingsThatWaitForTheSearch) {
+  thinking = 1;
+  EXPECT_EQ(Run("cache 4M"), 2);
+  EXPECT_EQ(Run("cache"), 2);
+  EXPECT_EQ(Run("egtb"), 2);
+  EXPECT_EQ(EGTB_setup, 0);
+  EGTB_setup = 1;
+  EXPECT_EQ(Run("egtb"), 2);
+  EXPECT_EQ(Run("egtb 3"), 1);
+  EXPECT_EQ(EGTBlimit, 3);
+  EXPECT_EQ(Run("egtb 9"), 1);
+  EXPECT_EQ(EGTBlimit, 5);
+  EGTB_setup = EGTBlimit = 0;
+  EXPECT_EQ(Run("tt"), 2) << "tt reads the input and sets the clocks";
+}
+
 // A "!" line typed at a terminal runs in the shell, once; the same text
 // arriving any other way does not, not even the unterminated last line of a
 // command file read while standard input is a terminal.

@@ -73,6 +73,9 @@ TEST_F(PgnRead, MovesCommentsVariationsAndNags) {
        PGN_MAIN_LINE,
        {{0, "e4", 0}, {0, "e5", 0}, {0, "Nf3", 0}, {0, "Nc6", 0}}},
       {"1. e4 {a comment\nover\nthree lines} e5\n", PGN_MAIN_LINE, {{0, "e4", 0}, {0, "e5", 0}}},
+      {"\xEF\xBB\xBF[Event \"bom\"]\n1. e4 d5 2. e5 f5 3. exf6 e.p. *\n",
+       PGN_MAIN_LINE,
+       {{1, "tag", 0}, {0, "e4", 0}, {0, "d5", 0}, {0, "e5", 0}, {0, "f5", 0}, {0, "exf6", 0}}},
   };
   for (const CASE &c : cases) EXPECT_EQ(Items(c.text, c.option), c.items) << c.text;
 }

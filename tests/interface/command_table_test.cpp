@@ -1,0 +1,75 @@
+// A walk over the whole command table: every entry runs in the program, and
+// only the commands of a subsystem not in this build answer that they are
+// not available.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
+#include "globals.h"
+#include "interface/console.h"
+#include "interface/option.h"
+#include "support/program.h"
+
+namespace {
+
+// The commands that may still answer "not available in this build", by the
+// subsystem they wait for. A group goes when its subsystem lands.
+const std::set<std::string> kNotYetBuilt = {
+    // game annotation
+    "annotate",
+    "annotateh",
+    "annotatet",
+    // the parallel search's settings
+    "smpgroup",
+    "smpmin",
+    "smpmt",
+    "mt",
+    "smpnice",
+    "smproot",
+};
+
+// The line that reaches an entry when its name alone does not (an exact
+// entry shadowed by an earlier one, or a special entry).
+std::string LineFor(int index) {
+  static const std::map<std::string, std::string> special = {
+      {"create", "books create none.pgn"},
+      {"/", "8/8/8/8/8/8/8/K1k5 w"},
+  };
+  const std::string name = option_table[index].name;
+  if (special.count(name)) return special.at(name);
+  if (name == "white" && index > 13) return "whit";
+  return name;
+}
+
+class CommandTable : public ::testing::TestWithParam<int> {};
+
+TEST_P(CommandTable, EveryEntryIsBuiltOrWaitsForItsSubsystem) {
+  const int index = GetParam();
+  const std::string name = option_table[index].name;
+  const std::string line = LineFor(index);
+  TempDir dir;
+  for (int i = 0; i < MAX_ARGS; i++)
+    if (!args[i]) args[i] = new char[ARG_SIZE]();
+  snprintf(buffer, BUFFER_SIZE, "%s", line.c_str());
+  nargs = ReadParse(buffer, args, StrCnt(buffer, '/') > 6 ? " \t;=" : " \t;=/");
+  ASSERT_EQ(OptionFind(), index) << line;
+  // The benchmark is not waited for: a missing command answers at once.
+  const bool long_run = name == "bench";
+  RUN_RESULT r = RunProgram(dir.path(), line + "\n", {}, long_run ? 3 : 60);
+  if (!long_run) EXPECT_EQ(r.status, 0) << line << "\n" << r.out;
+  const bool unavailable = r.out.find("is not available in this build") != std::string::npos;
+  if (unavailable) EXPECT_TRUE(kNotYetBuilt.count(name)) << line << "\n" << r.out;
+}
+
+std::string EntryName(const testing::TestParamInfo<int> &info) {
+  std::string name = option_table[info.param].name, label;
+  for (char c : name) label += isalnum((unsigned char)c) ? c : '_';
+  return std::to_string(info.param) + "_" + label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, CommandTable, testing::Range(0, option_table_size), EntryName);
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The personality table: setting rows, the listing, and personality files
+// saved, changed and loaded back, inside a session and at start-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+
+namespace {
+
+RUN_RESULT RunSession(const TempDir &dir, const std::string &input) {
+  RUN_RESULT r = RunProgram(dir.path(), input);
+  EXPECT_EQ(r.status, 0) << r.out;
+  return r;
+}
+
+// A listing line: the row number, the description filled out to 37
+// characters, and the value when the row has one.
+std::string ListedRow(int row, const char *description) {
+  char line[128];
+  snprintf(line, sizeof(line), "%3d  %-37s", row, description);
+  return line;
+}
+
+std::string ListedRow(int row, const char *description, int value) {
+  char line[128];
+  snprintf(line, sizeof(line), " %7d\n", value);
+  return ListedRow(row, description) + line;
+}
+
+bool Has(const RUN_RESULT &r, const std::string &text) {
+  return r.out.find(text) != std::string::npos;
+}
+
+TEST(Personality, SettingRows) {
+  TempDir dir;
+  RUN_RESULT r =
+      RunSession(dir,
+                 "personality 21 100\npersonality 22 7\npersonality 8 1\npersonality 300 1\n"
+                 "personality 21\npersonality 22 7 9\npersonality list\nquit\n");
+  EXPECT_TRUE(Has(r, "bad trade bonus/penalty               old:90  new:100")) << r.out;
+  EXPECT_TRUE(Has(r, "this eval term (wtm bonus [22]) requires exactly 2 values, found 1."));
+  EXPECT_TRUE(Has(r, "ERROR.  evaluation term 8 is not defined"));
+  EXPECT_TRUE(Has(r, "ERROR.  evaluation term 300 is not defined"));
+  EXPECT_TRUE(Has(r, "this eval term requires exactly 1 value."));
+  EXPECT_TRUE(Has(r, ListedRow(21, "bad trade bonus/penalty", 100)));
+  EXPECT_TRUE(Has(r, ListedRow(22, "wtm bonus") + "       7 (mg)       9 (eg)\n"));
+}
+
+// Headers, single values, pairs and the table layouts; row 94 shows only the
+// first four of its sixteen values.
+TEST(Personality, Listing) {
+  TempDir dir;
+  RUN_RESULT r = RunSession(dir, "personality list\nquit\n");
+  const std::string rule(50, '=');
+  EXPECT_TRUE(Has(r, "\n" + rule + "\n=         search options                         =\n" + rule))
+      << r.out;
+  EXPECT_TRUE(Has(r, ListedRow(1, "check extension", 1)));
+  EXPECT_TRUE(Has(r, ListedRow(38, "pawn islands [0-4]") +
+                         "\n    ----- Middlegame -----       ------- Endgame ------\n"
+                         "      0   0   0  10  20   |     |    0   0   0  20  30 \n"));
+  EXPECT_TRUE(Has(
+      r, ListedRow(31, "pawn piece/square table (white)") +
+             "\n    ----------- Middlegame -----------       ------------- Endgame -----------\n"
+             "      0   0   0   0   0   0   0   0   |  8  |    0   0   0   0   0   0   0   0 \n"));
+  EXPECT_TRUE(
+      Has(r, "      a   b   c   d   e   f   g   h              a   b   c   d   e   f   g   h\n"));
+  EXPECT_TRUE(Has(r, ListedRow(71, "rook open file [2[[9][8]") + "\n"));
+  EXPECT_TRUE(Has(r, "  |  0  |"));
+  EXPECT_TRUE(Has(r, ListedRow(53, "knight king tropism [distance]") + "\n  0   3   3   2 \n"));
+  size_t row94 = r.out.find(" 94  king safety pawn-shield vector");
+  ASSERT_NE(row94, std::string::npos);
+  std::string values = r.out.substr(row94, r.out.find(" 95  ", row94) - row94);
+  EXPECT_EQ(std::count(values.begin(), values.end(), '\n'), 2) << values;
+}
+
+// Every value with one added: a personality file of other settings.
+std::string Perturbed(const std::string &saved) {
+  std::istringstream in(saved);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word, row;
+    if (!(words >> word) || word != "personality") continue;
+    words >> row;
+    out += "personality " + row;
+    for (long value; words >> value;) out += " " + std::to_string(value + 1);
+    out += "\n";
+  }
+  return out;
+}
+
+// Save, change every value, load the saved file, save again: the two saved
+// files are equal, and the load echoes no old/new lines.
+TEST(Personality, SaveAndLoadRoundTripEveryValue) {
+  TempDir dir;
+  RunSession(dir, "personality save before\nquit\n");
+  const std::string saved = dir.Read("before.cpf");
+  ASSERT_EQ(saved.rfind("# Varkel v", 0), 0u) << saved;
+  EXPECT_NE(saved.find("\npersonality   1       1\n"), std::string::npos);
+  EXPECT_EQ(saved.substr(saved.size() - 5), "exit\n");
+  const std::string changes = Perturbed(saved);
+  RUN_RESULT r = RunSession(dir, changes +
+                                     "personality save changed.cpf\npersonality load before\n"
+                                     "personality save after\nquit\n");
+  EXPECT_TRUE(Has(r, "Loading personality file before.cpf")) << r.out;
+  EXPECT_TRUE(Has(r, "saving to file \"after.cpf\""));
+  const size_t load = r.out.find("Loading personality file");
+  EXPECT_NE(r.out.find(" old:"), std::string::npos) << "typed single values echo";
+  EXPECT_EQ(r.out.find(" old:", load), std::string::npos) << "loaded ones do not";
+  EXPECT_NE(dir.Read("changed.cpf"), saved);
+  EXPECT_EQ(dir.Read("after.cpf"), saved);
+}
+
+// The closing "exit" ends the personality file only: the lines piped after
+// the load still run, and file lines after the exit do not.
+TEST(Personality, LoadEndsAtItsOwnExit) {
+  TempDir dir;
+  dir.Write("t.cpf",
+            "# Varkel v1.0 personality file\r\n"
+            "personality  23 0 -> the draw score, annotated\r\n"
+            "personality  21 77\n"
+            "exit\n"
+            "noise 4242\n");
+  RUN_RESULT r = RunSession(dir, "personality load t\nperft 3\npersonality list\nquit\n");
+  EXPECT_TRUE(Has(r, "total moves=8902")) << r.out;
+  EXPECT_TRUE(Has(r, ListedRow(23, "draw score", 0)));
+  EXPECT_TRUE(Has(r, ListedRow(21, "bad trade bonus/penalty", 77)));
+  EXPECT_FALSE(Has(r, "old:"));
+  EXPECT_FALSE(Has(r, "noise level set to 4242"));
+}
+
+// At start-up: a load line of the rc file, the lines after it, and the
+// default personality file.
+TEST(Personality, LoadedFromTheRcFileAndByDefault) {
+  TempDir dir;
+  dir.Write("p.cpf", "personality 21 55\n");  // ends without "exit"
+  dir.Write(".varkelrc", "personality load p.cpf\nnoise 1234\n");
+  dir.Write("varkel.cpf", "personality 39 444\nexit\n");
+  RUN_RESULT r = RunSession(dir, "personality list\nquit\n");
+  EXPECT_TRUE(Has(r, "noise level set to 1234.")) << r.out;
+  EXPECT_TRUE(Has(r, "using default personality file \"varkel.cpf\""));
+  EXPECT_TRUE(Has(r, ListedRow(21, "bad trade bonus/penalty", 55)));
+  EXPECT_TRUE(Has(r, ListedRow(39, "pawn can promote", 444)));
+}
+
+TEST(Personality, FilesThatCannotBeUsed) {
+  TempDir dir;
+  dir.Write("self.cpf", "personality load self\n");
+  RUN_RESULT r =
+      RunSession(dir,
+                 "personality save no/such/dir/x\npersonality load missing\npersonality load self\n"
+                 "perft 1\nquit\n");
+  EXPECT_TRUE(Has(r, "ERROR.  Unable to open no/such/dir/x for writing")) << r.out;
+  EXPECT_TRUE(Has(r, "Loading personality file missing.cpf"));
+  EXPECT_TRUE(Has(r, "ERROR.  personality files nested more than 8 deep"));
+  EXPECT_TRUE(Has(r, "total moves=20"));
+}
+
+}  // namespace

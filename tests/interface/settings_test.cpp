@@ -1,0 +1,168 @@
+// The engine-settings commands and the "search", "show" and "tt" tools, run
+// in the program: each line's answer is looked for after the previous one's.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+
+namespace {
+
+struct EXCHANGE {
+  const char *line;
+  const char *answer;  // "" when the line's effect is shown by a later answer
+};
+
+// Runs the lines and expects each answer, in order, in the output.
+void ExpectAnswers(const std::vector<EXCHANGE> &exchanges) {
+  TempDir dir;
+  std::string input;
+  for (const EXCHANGE &e : exchanges) input += std::string(e.line) + "\n";
+  RUN_RESULT r = RunProgram(dir.path(), input + "quit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  size_t at = 0;
+  for (const EXCHANGE &e : exchanges) {
+    if (!*e.answer) continue;
+    size_t found = r.out.find(e.answer, at);
+    ASSERT_NE(found, std::string::npos) << "after \"" << e.line << "\": " << e.answer << "\n"
+                                        << r.out.substr(at);
+    at = found + 1;
+  }
+}
+
+// Sizes are read in 64 bits: 4096M stays 4 GiB instead of wrapping to 0, and
+// a size past 64 bits is refused and changes nothing.
+TEST(Settings, TableSizes) {
+  ExpectAnswers({
+      {"hash 48K", "hash table memory =   48K bytes."},
+      {"hash 49151", "ERROR.  Minimum hash table size is 48K bytes."},
+      {"hash=1M", "hash table memory =  768K bytes."},
+      {"hash 10M", "hash table memory =    6M bytes."},
+      {"hash 99999999999999999999M", "ERROR.  size 99999999999999999999M is out of range"},
+      {"hash 18000000000000M", "ERROR.  size 18000000000000M is out of range"},
+      {"hash", "hash table memory =    6M bytes."},
+      {"hashp 16K", "pawn hash table memory =   16K bytes."},
+      {"hashp 16383", "ERROR.  Minimum pawn hash table size is 16K bytes."},
+      {"hashp 1m", "pawn hash table memory =    1M bytes."},
+      {"adaptive 1", "usage:  adaptive NPS min max"},
+      {"adaptive 1.5M 4096M 8192M 1M 2K", "adaptive estimated NPS =  1500K"},
+      {"", "adaptive minimum hsize =  4096M"},
+      {"", "adaptive maximum hsize =  8192M"},
+      {"", "adaptive maximum psize =     2K"},
+      {"cache 4M", "EGTB cache memory =    4M bytes."},
+      {"cache", "EGTB cache memory =    4M bytes."},
+  });
+}
+
+// Without tablebase files "egtb" finds none and tries again next time.
+TEST(Settings, TablebaseAccessWithoutFiles) {
+  ExpectAnswers({
+      {"egtb", "EGTB access enabled"},
+      {"", "using tbpath=./TB"},
+      {"", "0 piece tablebase files found"},
+      {"egtb", "0 piece tablebase files found"},
+  });
+}
+
+TEST(Settings, Switches) {
+  ExpectAnswers({
+      {"alarm maybe", "usage:  alarm on|off"},
+      {"ansi", "usage:  ansi on|off"},
+      {"batch sometimes", "usage:  batch on|off"},
+      {"swindle", "usage:  swindle on|off"},
+      {"output", "usage:  output long|short"},
+      {"output long", "output moves in long algebraic format"},
+      {"output short", "output moves in short algebraic format"},
+      {"kibitz", "usage:  kibitz <level>"},
+      {"whisper", "usage:  whisper <level>"},
+      {"noise 5000", "noise level set to 5000."},
+      {"linelength 0", "usage:  linelength <n>"},
+      {"linelength 100", "line length set to 100."},
+      {"linelength", "line length set to 100."},
+      {"trace 3", "Sorry, but I can't display traces unless compiled with -DTRACE"},
+      {"", "trace=3"},
+      {"learn 2", "book learning disabled"},
+      {"", "result learning enabled"},
+      {"show", "usage:  show book"},
+      {"show book", "show book statistics"},
+      {"show b", "don't show book statistics"},
+      {"bookw freq 0.5", ""},
+      {"bookw", "frequency (freq)..............0.50"},
+      {"", "static evaluation (eval)......0.10"},
+      {"speech", "usage:  speech on|off"},
+      {"channel", "usage:  channel <n> [title]"},
+  });
+}
+
+// "no" is the first name of the table that begins with it: "notime".
+TEST(Settings, DisplaySwitches) {
+  ExpectAnswers({
+      {"display *", "display time for moves\ndisplay variation when it changes."},
+      {"display no", "don't display time for moves played in game."},
+      {"display nochanges", "don't display PV each time it changes."},
+      {"display *", "display variation at end of iteration."},
+      {"display ply1", "display ply-1 moves/evaluations."},
+      {"display *", "display ply-1 moves and evaluations."},
+      {"display", "8  |<R>|<N>|<B>|<Q>|<K>|<B>|<N>|<R>|"},
+  });
+}
+
+// The personality listing shows what "skill" and "scale" change.
+TEST(Settings, SkillScalesTheSearchOnceAndScaleTunesOnePawnTerm) {
+  ExpectAnswers({
+      {"skill", "usage:  skill <1-100>"},
+      {"skill 50", "skill level set to 50%"},
+      {"skill 40", "ERROR:  skill can only be changed one time in a game"},
+      {"scale 1040", ""},
+      {"scale 2060", ""},
+      {"personality list", "  1  check extension                             0"},
+      {"", "  2  null-move reduction                         1"},
+      {"", "  7  LMR reduction                               0"},
+      {"", " 24  skill level setting                        50"},
+      {"", " 41  outside passed pawn                        40 (mg)      60 (eg)"},
+  });
+}
+
+TEST(Settings, SkillOutOfRangeIsFull) {
+  ExpectAnswers({
+      {"skill 101", "ERROR: skill range is 1-100 only"},
+      {"", "skill level set to 100%"},
+  });
+}
+
+// Only a legal move of the side to move restricts the search; the engine then
+// plays it.
+TEST(Settings, SearchRestrictsTheRootToOneLegalMove) {
+  ExpectAnswers({
+      {"search e5", "illegal move."},
+      {"search", "usage:  search <move>"},
+      {"sd 3", ""},
+      {"search a3", ""},
+      {"go", "White(1): a3"},
+  });
+}
+
+// "tt" charges the time typed to both clocks until a negative time; at the
+// end of input it stops as well, and the program ends.
+TEST(Settings, TimeControlTest) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "level 40 120 0\ntt\n360000\n-1\nclock\ntt\n100\n", {}, 20);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "time used? "), 4) << r.out;
+  EXPECT_NE(r.out.find("time remaining   1:00 (Varkel)    1:00 (opponent)."), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("39 moves to next time control (Varkel)"), std::string::npos);
+}
+
+// The bell rings with the engine's move at the console unless "alarm off".
+TEST(Settings, AlarmRingsWithTheEnginesMove) {
+  for (bool on : {true, false}) {
+    TempDir dir;
+    RUN_RESULT r =
+        RunProgram(dir.path(), std::string(on ? "" : "alarm off\n") + "sd 1\ngo\nquit\n");
+    EXPECT_EQ(r.out.find('\a') != std::string::npos, on) << r.out;
+  }
+}
+
+}  // namespace
