@@ -13,6 +13,7 @@
 #include "board/board.h"
 #include "globals.h"
 #include "interface/console.h"
+#include "interface/file_commands.h"
 #include "interface/game_commands.h"
 #include "interface/history.h"
 #include "interface/pgn_read.h"
@@ -412,7 +413,7 @@ int AnnotateGame(ANNOTATE_RUN &run, TREE *tree, int item) {
 
 bool OpenFiles(ANNOTATE_RUN &run) {
   const ANNOTATE_SETTINGS &s = run.settings;
-  run.input = fopen(s.input_name.c_str(), "r");
+  run.input = OpenInputFile(s.input_name.c_str());  // not a directory or an endless device
   if (!run.input) {
     Print(DISPLAY_ALL, "unable to open %s for input\n", s.input_name.c_str());
     return false;

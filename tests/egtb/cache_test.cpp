@@ -76,6 +76,7 @@ TEST(CacheSize, TooSmallForOneEntryIsNoCache) {
                 s.entries ? samples[i].score : NO_SCORE)
           << s.bytes;
   }
+  UseTables(RawThreeManDir());  // the blocks above are gone
 }
 
 // One entry: every read of another chunk evicts it, and the answers stay right.

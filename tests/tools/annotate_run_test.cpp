@@ -156,6 +156,7 @@ TEST(Annotate, BadWordsAndFileNamesAreRefused) {
                                     "sd 1\nannotate g.pgn w 1 0.5\n"
                                     "annotate g.pgn w 1 0.5 1 500\n"
                                     "annotate missing.pgn w 1 0.5 0\n"
+                                    "annotate /dev/zero w 1 0.5 0\n"
                                     "annotate " +
                                         too_long + " w 1 0.5 0\nannotate " + fits +
                                         " w 1 0.5 0\n"
@@ -166,6 +167,8 @@ TEST(Annotate, BadWordsAndFileNamesAreRefused) {
       Occurrences(run.out, "usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n"), 2);
   EXPECT_NE(run.out.find("nmoves must be a whole number from -100 to 100"), std::string::npos);
   EXPECT_NE(run.out.find("unable to open missing.pgn for input\n"), std::string::npos);
+  EXPECT_NE(run.out.find("/dev/zero is not a file\nunable to open /dev/zero for input\n"),
+            std::string::npos);
   EXPECT_NE(run.out.find("unable to open " + too_long + ".can for output\n"), std::string::npos);
   EXPECT_NE(dir.Read(fits + ".can").find("  1.      e4\n"), std::string::npos);
   EXPECT_NE(run.out.find("invalid color specification, retry\n"), std::string::npos);
