@@ -68,6 +68,8 @@ char *EGEncodeHostHistory();
 
 // The engine move as a kit move of the kit's current position (flags 0).
 mT EGKitMove(int move);
+// That move in the kit's generated list, with its flags; NULL when not there.
+const mT *EGFindKitMove(int move);
 // Searches the engine's game position as the game loop does, keeping the
 // kit's position; leaves the variation in last_pv and returns the value.
 int EGSearchHost();

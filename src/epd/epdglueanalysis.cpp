@@ -57,23 +57,28 @@ int EGSearchHost() {
   return value;
 }
 
+const mT *EGFindKitMove(int move) {
+  const mT m = EGKitMove(move);
+  for (siT i = 0; i < EPDFetchMoveCount(); i++) {
+    const mT *mptr = EPDFetchMove(i);
+    if (EPDSameMove(mptr, &m)) return mptr;
+  }
+  return nullptr;
+}
+
 eopT *EGVariationEOP(const int *path, int length) {
   eopT *eopptr = EPDCreateEOPCode(epdso_pv);
   const siT start = EPDFetchPly();
   for (int i = 0; i < length && EPDRoomForMove(); i++) {
     EPDGenMoves();
-    mT m = EGKitMove(path[i]);
-    const siT count = EPDFetchMoveCount();
-    siT found = -1;
-    for (siT j = 0; j < count && found < 0; j++)
-      if (EPDSameMove(EPDFetchMove(j), &m)) found = j;
+    const mT *found = EGFindKitMove(path[i]);
     // A move the kit finds illegal ends the variation there.
-    if (found < 0) break;
-    mT *mptr = EPDFetchMove(found);
+    if (!found) break;
+    mT m = *found;
     sanT san;
-    EPDSANEncode(mptr, san);
+    EPDSANEncode(&m, san);
     EPDAppendEOV(eopptr, EPDCreateEOVSym(san));
-    EPDExecuteUpdate(mptr);
+    EPDExecuteUpdate(&m);
   }
   while (EPDFetchPly() > start) EPDRetractUpdate();
   return eopptr;

@@ -134,9 +134,13 @@ static epdT *EGRespond(epdT *epdptr, siT *flagptr) {
     EGCommFault(flagptr, "the search found no move");
     return reply;
   }
-  const mT found = EGKitMove(last_pv.path[1]);
+  const mT *found = EGFindKitMove(last_pv.path[1]);
+  if (!found) {
+    EGCommFault(flagptr, "the kit cannot play the engine's move");
+    return reply;
+  }
   sanT san;
-  EPDSANEncode(&found, san);
+  EPDSANEncode(found, san);
   if (EGPlaySlaveMove(san, flagptr)) EPDAddOpSym(reply, epdso_sm, san);
   return reply;
 }

@@ -36,6 +36,8 @@ const CONVERSION kConversions[] = {
     {"black_en_passant", "4k3/8/8/8/3pP3/8/8/4K3 b - e3", MakeMoveWord(27, 20, pawn, pawn), "dxe3"},
     {"queen_promotion", "8/4P3/8/8/8/8/k7/4K3 w - -", MakeMoveWord(52, 60, pawn, 0, queen), "e8=Q"},
     {"knight_promotion", "8/4P3/8/8/8/8/k7/4K3 w - -", MakeMoveWord(52, 60, pawn, 0, knight), "e8=N"},
+    {"file_disambiguated", "4k3/8/8/8/8/8/8/1N2KN2 w - -", MakeMoveWord(1, 11, knight), "Nbd2"},
+    {"rank_disambiguated", "4k3/8/8/N7/8/8/8/N3K3 w - -", MakeMoveWord(0, 17, knight), "N1b3"},
     {"capture_promotion", "3r4/4P3/8/8/8/8/k7/4K3 w - -", MakeMoveWord(52, 59, pawn, rook, rook), "exd8=R"},
 };
 // clang-format on
