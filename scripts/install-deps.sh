@@ -2,31 +2,45 @@
 # Installs what a fresh Debian machine lacks for the given purposes; does
 # nothing when everything is present.
 # Usage: scripts/install-deps.sh [test] [match] [ci]
-#   (always) the compiler, CMake and GoogleTest, to build and run the tests
-#   test     the real front end, peer and PGN judge that the game tests use
+#   (always) the compiler, CMake, GoogleTest and the Gaviota tablebase oracle,
+#            to build and run the tests
+#   test     the real front end, peer and PGN judge that the game tests use,
+#            and the browser and LaTeX that judge the annotator's documents
 #   match    the opponents of bench/match.sh (UCI engines through polyglot)
 #   ci       the formatter that .ci/run checks the code with, and the
 #            cross compiler and wine for the Windows build's tests
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev)
+# The 3-man distance-to-mate tables and their probe library: the tablebase
+# tests link it as their oracle.
+packages+=(gaviotatb libgaviotatb-dev)
+# Large tools installed without the packages they only recommend, which CI
+# would spend minutes on: the times fonts are the one part of them LaTeX needs.
+lean=()
 for purpose in "$@"; do
   case $purpose in
-    test) packages+=(xboard xvfb xauth fairymax pgn-extract) ;;
+    test)
+      packages+=(xboard xvfb xauth fairymax pgn-extract)
+      lean+=(chromium poppler-utils texlive-latex-base texlive-latex-extra texlive-games
+        texlive-fonts-recommended) ;;
     match) packages+=(xboard xvfb xauth fairymax pgn-extract polyglot glaurung toga2) ;;
     ci) packages+=(clang-format git g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
     *) echo "install-deps: unknown purpose $purpose" >&2; exit 2 ;;
   esac
 done
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+missing_lean=()
+for p in "${lean[@]}"; do installed "$p" || missing_lean+=("$p"); done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}"
+echo "installing: ${missing[*]} ${missing_lean[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q </dev/null
-$sudo apt-get install -y -q "${missing[@]}" </dev/null
+[ ${#missing[@]} -eq 0 ] || $sudo apt-get install -y -q "${missing[@]}" </dev/null
+[ ${#missing_lean[@]} -eq 0 ] ||
+  $sudo apt-get install -y -q --no-install-recommends "${missing_lean[@]}" </dev/null

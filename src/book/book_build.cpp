@@ -49,13 +49,16 @@ struct BUILD_COUNTS {
 // ---- the temporary output file, removed unless the build is kept
 
 char temp_name[PATH_MAX + 16];
+// Set only while temp_name names the file of this build, so that a signal
+// handler never acts on a name being written.
+volatile sig_atomic_t temp_made;
 FILE *temp_file;
 
 void RemoveTemporaryOutput() {
   if (temp_file) fclose(temp_file);
   temp_file = nullptr;
-  if (temp_name[0]) unlink(temp_name);
-  temp_name[0] = 0;
+  if (temp_made) unlink(temp_name);
+  temp_made = 0;
 }
 
 void RemoveAtExit() { RemoveTemporaryOutput(); }
@@ -65,7 +68,7 @@ void RemoveAtExit() { RemoveTemporaryOutput(); }
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void RemoveOnSignal(int sig) {
-  if (temp_name[0]) unlink(temp_name);
+  if (temp_made) unlink(temp_name);
   BookRunsRemoveNow();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -94,12 +97,11 @@ class FILES_GO_WITH_SIGNALS {
 int CreateTemporaryOutput(const char *target) {
   static int cleanup_registered;
   if (!cleanup_registered) cleanup_registered = atexit(RemoveAtExit) == 0;
+  temp_made = 0;
   snprintf(temp_name, sizeof(temp_name), "%s.XXXXXX", target);
   int fd = mkstemp(temp_name);
-  if (fd < 0) {
-    temp_name[0] = 0;
-    return 0;
-  }
+  if (fd < 0) return 0;
+  temp_made = 1;
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -478,7 +480,7 @@ int BuildInPlace(TREE *tree, FILE *pgn, const BUILD_OPTIONS &o, BUILD_COUNTS &n,
     Print(DISPLAY_ALL, "ERROR!  unable to rename the new book to %s.\n", o.target);
     ok = 0;
   }
-  if (ok) temp_name[0] = 0;  // the file is the book now
+  if (ok) temp_made = 0;  // the file is the book now
   return ok;
 }
 

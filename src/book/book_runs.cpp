@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +19,11 @@ int book_sort_run_records = SORT_RUN_RECORDS;
 
 namespace {
 
-char run_dir[PATH_MAX];  // empty when no build runs
-int runs_created;        // run files are numbered 1 .. runs_created
+char run_dir[PATH_MAX];
+// Set only while run_dir names the directory of this build, so that a
+// signal handler never acts on a name being written.
+volatile sig_atomic_t run_dir_made;
+volatile sig_atomic_t runs_created;  // run files are numbered 1 .. runs_created
 std::vector<int> live_runs;
 
 // run_dir/sort.N, composed without the C library so that a signal handler
@@ -145,8 +149,9 @@ int ReduceRuns() {
         next.push_back(live_runs[first]);
         continue;
       }
-      if (!MergeIntoNewRun(&live_runs[first], count, runs_created + 1)) return 0;
-      next.push_back(runs_created);
+      int merged = runs_created + 1;
+      if (!MergeIntoNewRun(&live_runs[first], count, merged)) return 0;
+      next.push_back(merged);
     }
     live_runs = next;
   }
@@ -161,18 +166,16 @@ int BookRunsBegin() {
   static int cleanup_registered;
   if (!cleanup_registered) cleanup_registered = atexit(RemoveAtExit) == 0;
   const char *tmp = getenv("TMPDIR");
-  snprintf(run_dir, sizeof(run_dir), "%s/varkel-book-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+  run_dir_made = 0;
   runs_created = 0;
   live_runs.clear();
-  if (!mkdtemp(run_dir)) {
-    run_dir[0] = 0;
-    return 0;
-  }
-  return 1;
+  snprintf(run_dir, sizeof(run_dir), "%s/varkel-book-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+  run_dir_made = mkdtemp(run_dir) != nullptr;
+  return run_dir_made;
 }
 
 void BookRunsRemoveNow() {
-  if (!run_dir[0]) return;
+  if (!run_dir_made) return;
   for (int i = 1; i <= runs_created; i++) RemoveRun(i);
   rmdir(run_dir);
 }
@@ -180,7 +183,7 @@ void BookRunsRemoveNow() {
 void BookRunsEnd() {
   MergeClose(final_merge);
   BookRunsRemoveNow();
-  run_dir[0] = 0;
+  run_dir_made = 0;
   runs_created = 0;
   live_runs.clear();
 }

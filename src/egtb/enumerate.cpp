@@ -21,6 +21,7 @@ uint32_t rgcTriplePawnless[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 
 uint8_t fEnumerationInitted;
 int cbAllocated;
+int cbEnumerations;
 
 namespace {
 
@@ -192,6 +193,7 @@ void VInitTriple(uint32_t *bases, const KingClassTable &classes, const uint8_t *
 void VInitEnumerations() {
   if (fEnumerationInitted) return;
   fEnumerationInitted = 1;
+  const int allocated_before = cbAllocated;
   for (int kind = 0; kind < MAN_KINDS; kind++) {
     rgprgsqPiece[kind] = static_cast<uint8_t *>(PvMalloc(64 * 64));
     VInitSquaresTable(kind, rgprgsqPiece[kind], rgcLegal[kind]);
@@ -211,4 +213,5 @@ void VInitEnumerations() {
     }
   }
   if (fPrint) PrintTotals();
+  cbEnumerations = cbAllocated - allocated_before;
 }

@@ -111,7 +111,8 @@ extern uint32_t rgcTriplePawnPresent[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 extern uint32_t rgcTriplePawnless[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 
 extern uint8_t fEnumerationInitted;
-extern int cbAllocated;  // bytes handed out by PvMalloc
+extern int cbAllocated;     // bytes handed out by PvMalloc
+extern int cbEnumerations;  // bytes the enumeration tables took when built
 
 // The counting allocator of the tablebase code; ends the process when the heap
 // is exhausted.

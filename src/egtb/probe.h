@@ -9,6 +9,8 @@
 // 1 and the score (side to move's view) in *score when the position is found.
 int EGTBProbe(TREE *tree, int ply, int wtm, int *score);
 // (Re)registers the tables in the directories of paths; the largest number of men found, 0 none.
+// Runs only while no thread probes.
 int IInitializeTb(const char *paths);
-// Makes buffer the block cache; 0 when it is too small for a cache.
+// Closes the table files and makes buffer an empty block cache; 0 (no cache)
+// when it is too small for one entry. Runs only while no thread probes.
 int FTbSetCacheSize(void *buffer, size_t bytes);

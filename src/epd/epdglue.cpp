@@ -1,10 +1,13 @@
-// The glue's set-up, its dispatcher, its printing, and the engine position
-// read into the kit.
+// The glue's set-up, its dispatcher, its printing, and the transfer of
+// positions between the engine and the kit.
 #include "epd/epdglue.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
+#include "board/board.h"
 #include "globals.h"
 
 gamT *default_gamptr;
@@ -26,6 +29,15 @@ int EGCheckWordCount(int words) {
   if (EPDTokenCount() == words + 1) return 1;
   EGPL(lines[words]);
   return 0;
+}
+
+bool EGParseNumber(const char *text, long low, long high, long *value) {
+  errno = 0;
+  char *end;
+  long number = strtol(text, &end, 10);
+  if (end == text || *end || errno == ERANGE || number < low || number > high) return false;
+  *value = number;
+  return true;
 }
 
 void EGInit() {
@@ -59,14 +71,10 @@ int EGCommand(const char *s) {
     fflush(stdout);
     return 0;
   }
-  int flag;
-  if (eghandlerv[command]) {
-    flag = eghandlerv[command]();
-  } else {
-    EGPrintf("\"%s\" is not available in this build\n", egcommstrv[command]);
-    flag = 0;
-  }
-  if (!flag) EGPrintf("EG fault: a problem occurred during %s processing\n", EPDTokenFetch(0));
+  // A line read during a command's search may tokenise anew: the name is kept.
+  const char *name = egcommstrv[command];
+  const int flag = eghandlerv[command]();
+  if (!flag) EGPrintf("EG fault: a problem occurred during %s processing\n", name);
   fflush(stdout);
   return flag;
 }
@@ -94,4 +102,40 @@ void EGGetHostPosition() {
                      EGKitCastling(state.castle[black], cf_bk, cf_bq);
   const sqT epsq = state.enpassant_target ? state.enpassant_target : sq_nil;
   EPDSetCurrentPosition(&rb, wtm ? c_w : c_b, cast, epsq, state.rule_50_moves, (siT)move_number);
+}
+
+// ---- the kit position into the engine
+static int EGEnginePiece(cpT cp) {
+  // clang-format off
+  static const int engine[12] = {pawn, knight, bishop, rook, queen, king,
+                                 -pawn, -knight, -bishop, -rook, -queen, -king};
+  // clang-format on
+  return (cp >= cp_wp && cp <= cp_bk) ? engine[cp] : 0;
+}
+
+static signed char EGEngineCastling(castT cast, castT king_side, castT queen_side) {
+  return (signed char)(((cast & king_side) ? 1 : 0) + ((cast & queen_side) ? 2 : 0));
+}
+
+void EGPutHostPosition() {
+  TREE *tree = block[0];
+  for (sqT sq = 0; sq < 64; sq++) tree->pos.board[sq] = (signed char)EGEnginePiece(EPDFetchCP(sq));
+  SEARCH_POSITION &state = tree->position[0];
+  wtm = EPDFetchACTC() == c_w;
+  const castT cast = EPDFetchCAST();
+  state.castle[white] = EGEngineCastling(cast, cf_wk, cf_wq);
+  state.castle[black] = EGEngineCastling(cast, cf_bk, cf_bq);
+  state.enpassant_target = EPDFetchEPSQ() == sq_nil ? 0 : (unsigned char)EPDFetchEPSQ();
+  // The counters of a record may hold anything; the engine's stay in range.
+  const siT hmvc = EPDFetchHMVC(), fmvn = EPDFetchFMVN();
+  state.rule_50_moves = (unsigned char)(hmvc < 0 ? 0 : hmvc > 100 ? 100 : hmvc);
+  move_number = fmvn < 1 ? 1 : fmvn;
+  SetChessBitBoards(tree);
+  tree->rep_index[0] = tree->rep_index[1] = 0;
+  moves_out_of_book = 0;
+  last_mate_score = 0;
+  for (int ply = 0; ply < MAXPLY; ply++) tree->killers[ply].move1 = tree->killers[ply].move2 = 0;
+  ponder_move = 0;
+  last_pv.pathd = last_pv.pathl = 0;
+  over = 0;
 }

@@ -43,7 +43,7 @@ extern gamT *default_gamptr;
 // A command handler reads its words from the kit's token list (word 0 is
 // the command name) and returns 1 for success, 0 for failure.
 typedef int (*EGHandlerT)();
-// The handler of each command; a null handler is a command not in this build.
+// The handler of each command.
 extern EGHandlerT eghandlerv[egcommL];
 
 void EGInit();
@@ -56,7 +56,35 @@ void EGPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Prints the count line and fails unless the command has exactly `words` words after its name.
 int EGCheckWordCount(int words);
 
+// A whole decimal number within [low, high]; false for anything else.
+bool EGParseNumber(const char *text, long low, long high, long *value);
+
+// Positions between the engine's game (block[0], wtm, move_number) and the kit.
 void EGGetHostPosition();
+void EGPutHostPosition();
+// The engine's game as PGN text, replayed from the standard initial position
+// through the game-history records of the current game; NULL when it cannot be.
+char *EGEncodeHostHistory();
+
+// The engine move as a kit move of the kit's current position (flags 0).
+mT EGKitMove(int move);
+// That move in the kit's generated list, with its flags; NULL when not there.
+const mT *EGFindKitMove(int move);
+// Searches the engine's game position as the game loop does, keeping the
+// kit's position; leaves the variation in last_pv and returns the value.
+int EGSearchHost();
+// The engine's variation as a pv operation in SAN, from the kit's current
+// position; it stops before a move the kit does not find legal.
+eopT *EGVariationEOP(const int *path, int length);
+
+// The referee link's handler and the glue's commands built on the engine.
+epdT *EGCommHandler(epdT *epdptr0, siT *flagptr);
+int EGProcessCOMM();
+int EGProcessAPGN();
+int EGProcessDPGN();
+int EGProcessSPGN();
+int EGProcessLREC();
+int EGProcessPFGA();
 
 int EGProcessHELP();
 int EGProcessMORE();

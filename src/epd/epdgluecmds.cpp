@@ -1,6 +1,5 @@
 // The glue's file, display and tag commands, and the table that dispatches
 // every glue command to its handler.
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -57,16 +56,6 @@ static int EGProcessBFIX() {
   if (openfault == 1) EGPrintf("Can't open %s for reading\n", fn0);
   if (openfault == 2) EGPrintf("Can't open %s for writing\n", fn1);
   return flag;
-}
-
-// A whole decimal number within [low, high]; false for anything else.
-static bool EGParseNumber(const char *text, long low, long high, long *value) {
-  errno = 0;
-  char *end;
-  long number = strtol(text, &end, 10);
-  if (end == text || *end || errno == ERANGE || number < low || number > high) return false;
-  *value = number;
-  return true;
 }
 
 static int EGProcessENUM() {
@@ -236,11 +225,9 @@ static int EGProcessSTPV() {
   return 1;
 }
 
-// Commands without a handler here (the game-history, position-loading,
-// analysis and referee commands) answer that they are not in this build.
 EGHandlerT eghandlerv[egcommL] = {
-    nullptr,       EGProcessBFIX, EGProcessNOOP, EGProcessCICS, nullptr,       nullptr,
+    EGProcessAPGN, EGProcessBFIX, EGProcessNOOP, EGProcessCICS, EGProcessCOMM, EGProcessDPGN,
     EGProcessDSML, EGProcessDSTR, EGProcessDTPV, EGProcessENUM, EGProcessHELP, EGProcessLINK,
-    EGProcessLPGN, nullptr,       EGProcessMORE, EGProcessNOOP, EGProcessPFDN, EGProcessPFDR,
-    nullptr,       EGProcessPFLC, EGProcessPFOP, EGProcessSCOR, EGProcessSHOW, nullptr,
+    EGProcessLPGN, EGProcessLREC, EGProcessMORE, EGProcessNOOP, EGProcessPFDN, EGProcessPFDR,
+    EGProcessPFGA, EGProcessPFLC, EGProcessPFOP, EGProcessSCOR, EGProcessSHOW, EGProcessSPGN,
     EGProcessSTPV, EGProcessTEST};

@@ -139,6 +139,11 @@ struct gamT {
 };
 constexpr siT gtim_w = 0, gtim_b = 1, gtim_d = 2, gtim_u = 3;
 
+// Referee commands (refcomstrv) and requests (refreqstrv) by index.
+constexpr siT refcom_conclude = 0, refcom_disconnect = 1, refcom_execute = 2, refcom_fault = 3;
+constexpr siT refcom_inform = 4, refcom_respond = 5, refcom_reset = 6;
+constexpr siT refreq_fault = 0, refreq_reply = 1, refreq_sign_on = 2, refreq_sign_off = 3;
+
 // Statistics of a scored file; sums are 64-bit, node counts of long searches overflow 32.
 struct bmsT {
   siT bms_acdflag, bms_acnflag, bms_acsflag;
@@ -306,3 +311,15 @@ siT EPDNormalizeFile(const char *fn0, const char *fn1);
 siT EPDScoreFile(const char *fn, bmsT *bmsptr);
 siT EPDEnumerateFile(siT depth, const char *fn0, const char *fn1, lliT *totalptr);
 siT EPDSameFile(const char *fn0, const char *fn1);
+
+// ---- referee link
+// The handler of one referee command: the reply record or NULL; it sets
+// *flagptr to 0 to end the slave run.
+typedef epdT *(*refintptrT)(epdT *epdptr, siT *flagptr);
+const char *EPDFetchRefcomStr(siT refcom);
+const char *EPDFetchRefreqStr(siT refreq);
+siT EPDFetchRefcomIndex(const char *s);
+siT EPDExtractRefcomIndex(epdT *epdptr);
+// One slave run over pipebase.pc0 (written) and pipebase.pc1 (read); 1 when
+// it ended by a disconnect.
+siT EPDComm(refintptrT refintptr, const char *pipebase);

@@ -1,4 +1,5 @@
-// The "test" and "bench" commands: the test-suite runner and the benchmark.
+// The "annotate", "test" and "bench" commands: the game annotator, the
+// test-suite runner and the benchmark.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/game_commands.h"
+#include "tools/annotate.h"
 #include "tools/bench.h"
 #include "tools/test_suite.h"
 
@@ -41,3 +43,15 @@ int CmdBench(TREE *) {
   Bench();
   return COMMAND_DONE;
 }
+
+// "annotate", "annotateh" and "annotatet": the annotator reads its output
+// form from the command word itself.
+int CmdAnnotate(TREE *) {
+  if (SearchRunning()) return COMMAND_BUSY;
+  Annotate();
+  return COMMAND_DONE;
+}
+
+int CmdAnnotateh(TREE *tree) { return CmdAnnotate(tree); }
+
+int CmdAnnotatet(TREE *tree) { return CmdAnnotate(tree); }

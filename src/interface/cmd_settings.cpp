@@ -21,6 +21,14 @@ int Is(const char *word, const char *name) { return strcmp(word, name) == 0; }
 // An "on"/"off" argument: 1 or 0, -1 for anything else.
 int OnOff(const char *word) { return Is(word, "on") ? 1 : Is(word, "off") ? 0 : -1; }
 
+// The "on"/"off" argument of a switch that takes no other word: 1 or 0, or
+// -1 after the usage line.
+int SwitchArgument(const char *command) {
+  int on = OnOff(args[1]);
+  if (on < 0) printf("usage:  %s on|off\n", command);
+  return on;
+}
+
 // One switch of the display mask: its name, its bit and its message.
 struct DISPLAY_SWITCH {
   const char *name;
@@ -86,11 +94,8 @@ void ShowLearning() {
 }  // namespace
 
 int CmdAlarm(TREE *) {
-  int on = OnOff(args[1]);
-  if (on < 0)
-    printf("usage:  alarm on|off\n");
-  else
-    audible_alarm = on ? 7 : 0;
+  int on = SwitchArgument("alarm");
+  if (on >= 0) audible_alarm = on ? 7 : 0;
   return COMMAND_DONE;
 }
 
@@ -105,11 +110,8 @@ int CmdAnsi(TREE *) {
 }
 
 int CmdBatch(TREE *) {
-  int on = OnOff(args[1]);
-  if (on < 0)
-    printf("usage:  batch on|off\n");
-  else
-    batch_mode = on;
+  int on = SwitchArgument("batch");
+  if (on >= 0) batch_mode = on;
   return COMMAND_DONE;
 }
 
@@ -295,11 +297,8 @@ int CmdSpeech(TREE *) {
 }
 
 int CmdSwindle(TREE *) {
-  int on = OnOff(args[1]);
-  if (on < 0)
-    printf("usage:  swindle on|off\n");
-  else
-    swindle_mode = on;
+  int on = SwitchArgument("swindle");
+  if (on >= 0) swindle_mode = on;
   return COMMAND_DONE;
 }
 

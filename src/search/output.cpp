@@ -369,10 +369,12 @@ void EGTBPV(TREE *tree, int wtm) {
       if (pos[j] == pos[ply]) repeated = true;
     if (repeated || strchr(text, '#')) break;
   }
+  // Every move was made at ply 1, so ply 1's saved keys are those of the last
+  // move: each is put back before UnmakeMove restores the keys from them.
   for (int i = played; i >= 1; i--) {
     side = !side;
-    tree->pos.hash_key = hk[i];
-    tree->pos.pawn_hash_key = phk[i];
+    tree->save_hash_key[1] = hk[i];
+    tree->save_pawn_hash_key[1] = phk[i];
     UnmakeMove(tree, 1, moves[i], side);
     tree->position[2] = tree->position[1];
   }

@@ -339,6 +339,8 @@ void JoinHelpersAtExit(int status) {
 }  // namespace
 
 int Thread(TREE *tree) {
+  // A look without the lock first: most offers find no thread idle.
+  if (!AnyThreadIdle()) return 0;
   SpinLock(lock_smp);
   if (tree->stop || !AnyThreadIdle()) {
     SpinUnlock(lock_smp);

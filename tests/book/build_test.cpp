@@ -244,8 +244,8 @@ TEST_F(BookBuild, AFailedBuildKeepsTheOldBookAndLeavesNoFilesBehind) {
       {"no memory", "book create eco.pgn 60\n", "-v 30000", "Unable to malloc() sort buffer"},
   };
   for (auto &c : cases) {
-#ifdef __SANITIZE_ADDRESS__
-    if (c.limits.rfind("-v", 0) == 0) continue;  // the sanitizer needs more address space
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    if (c.limits.rfind("-v", 0) == 0) continue;  // the sanitizers need more address space
 #endif
     RUN_RESULT r = RunIn(dir, c.input + "go\nquit\n", c.limits);
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;

@@ -5,14 +5,13 @@
 #include "egtb/enumerate.h"
 
 struct EnumerationBuild {
-  int bytes;  // what the first build allocated
+  int bytes;  // what the build allocated
 };
 
 inline const EnumerationBuild &EnumerationTables() {
   static const EnumerationBuild build = [] {
-    const int before = cbAllocated;
     VInitEnumerations();
-    return EnumerationBuild{cbAllocated - before};
+    return EnumerationBuild{cbEnumerations};
   }();
   return build;
 }

@@ -128,7 +128,6 @@ TEST(Enumeration, SecondInitialisationAllocatesNothing) {
 }
 
 TEST(Enumeration, TablesTakeHalfAMegabyte) {
-  // Measured in a fresh process: the counter starts there at zero.
   EXPECT_EQ(EnumerationBytesOfFreshBuild(), 506400);
 }
 

@@ -51,7 +51,7 @@ TEST(EpdGlue, MoveListOfMatedAndSingleMoveSides) {
 TEST(EpdGlue, WordCountsAndFaultLines) {
   const RUN run = RunVarkel(
       "epdhelp x\nepdcics host\nepdcics host 5000\nepdmore nothing\nepdenum 1 a\n"
-      "epdnoop a b c\nepdcert x\nepdapgn file\nEPDHELP\nquit\n");
+      "epdnoop a b c\nepdcert x\nepdlrec file\nEPDHELP\nquit\n");
   EXPECT_TRUE(Has(run,
                   "This command takes no parameters.\n"
                   "EG fault: a problem occurred during epdhelp processing\n"));
@@ -65,7 +65,9 @@ TEST(EpdGlue, WordCountsAndFaultLines) {
                   "Unknown command: nothing\n"
                   "EG fault: a problem occurred during epdmore processing\n"));
   EXPECT_TRUE(Has(run, "This command takes three parameters\n"));
-  EXPECT_TRUE(Has(run, "\"epdapgn\" is not available in this build\n"));
+  EXPECT_TRUE(Has(run,
+                  "This command takes two parameters\n"
+                  "EG fault: a problem occurred during epdlrec processing\n"));
   EXPECT_EQ(Occurrences(run.out, "EG fault"), 6);             // epdnoop and epdcert succeed
   EXPECT_FALSE(Has(run, "Available EPD glue command list"));  // EPDHELP is no glue command
 }

@@ -1,6 +1,6 @@
 // A walk over the whole command table: every entry runs in the program, and
-// only the commands of a subsystem not in this build answer that they are
-// not available.
+// only the commands of a subsystem not in this build may answer that they
+// are not available.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,20 +16,8 @@
 namespace {
 
 // The commands that may still answer "not available in this build", by the
-// subsystem they wait for. A group goes when its subsystem lands.
-const std::set<std::string> kNotYetBuilt = {
-    // game annotation
-    "annotate",
-    "annotateh",
-    "annotatet",
-    // the parallel search's settings
-    "smpgroup",
-    "smpmin",
-    "smpmt",
-    "mt",
-    "smpnice",
-    "smproot",
-};
+// subsystem they wait for; every subsystem has landed, so none may.
+const std::set<std::string> kNotYetBuilt = {};
 
 // The line that reaches an entry when its name alone does not (an exact
 // entry shadowed by an earlier one, or a special entry).

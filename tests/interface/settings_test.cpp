@@ -155,4 +155,14 @@ TEST(Settings, TimeControlTest) {
   EXPECT_NE(r.out.find("39 moves to next time control (Varkel)"), std::string::npos);
 }
 
+// The bell rings with the engine's move at the console unless "alarm off".
+TEST(Settings, AlarmRingsWithTheEnginesMove) {
+  for (bool on : {true, false}) {
+    TempDir dir;
+    RUN_RESULT r =
+        RunProgram(dir.path(), std::string(on ? "" : "alarm off\n") + "sd 1\ngo\nquit\n");
+    EXPECT_EQ(r.out.find('\a') != std::string::npos, on) << r.out;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,108 @@
+// The engine's game through the kit: its PGN text replayed from the
+// game-history records, the commands that show and save it, and the loading
+// of one EPD record as the engine's game position.
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "epd/epdglue.h"
+#include "epd/epdstate.h"
+#include "globals.h"
+#include "interface/history.h"
+
+// Plays one recorded move in the kit and in the game record; false when the
+// text names no legal move.
+static bool EGReplayMove(gamT *gamptr, const char *text) {
+  EPDGenMoves();
+  mT *mptr = EPDSANDecodeAux(text, 0);
+  if (!mptr) return false;
+  EPDGameAppendMove(gamptr, mptr);
+  EPDExecuteUpdate(mptr);
+  EPDCollapse();
+  return true;
+}
+
+char *EGEncodeHostHistory() {
+  EPDReset();
+  if (!history_file) return nullptr;
+  gamT *gamptr = EPDGameOpen();
+  if (default_gamptr) {
+    for (siT i = 0; i < pgnstrL; i++) EPDPGNPutSTR(gamptr, i, EPDPGNGetSTR(default_gamptr, i));
+    EPDPutGTIM(gamptr, EPDGetGTIM(default_gamptr));
+  }
+  // The file keeps records of moves taken back beyond the current game's end.
+  const int records = 2 * (move_number - 1) + (wtm ? 0 : 1);
+  bool replayed = true;
+  for (int i = 0; i < records && replayed; i++) {
+    char text[16];
+    replayed = HistoryRead(i, text, sizeof(text)) && EGReplayMove(gamptr, text);
+  }
+  char *text = replayed ? EPDPGNHistory(gamptr) : nullptr;
+  EPDGameClose(gamptr);
+  return text;
+}
+
+// Writes the game's PGN text to the named file opened in mode; 1 when written.
+static int EGWriteHostHistory(const char *fn, const char *mode) {
+  char *text = EGEncodeHostHistory();
+  if (!text) return 0;
+  FILE *fptr = fopen(fn, mode);
+  int flag = 0;
+  if (fptr) {
+    flag = fputs(text, fptr) >= 0;
+    if (fclose(fptr)) flag = 0;
+  }
+  EPDMemoryFree(text);
+  return flag;
+}
+
+int EGProcessAPGN() { return EGCheckWordCount(1) && EGWriteHostHistory(EPDTokenFetch(1), "a"); }
+
+int EGProcessSPGN() { return EGCheckWordCount(1) && EGWriteHostHistory(EPDTokenFetch(1), "w"); }
+
+int EGProcessDPGN() {
+  if (!EGCheckWordCount(0)) return 0;
+  char *text = EGEncodeHostHistory();
+  if (!text) return 0;
+  EGPrintf("%s", text);
+  EPDMemoryFree(text);
+  return 1;
+}
+
+// Line n (from 1) of a file, at most epdLineL - 1 characters of it; false
+// when the file ends first.
+static bool EGReadLineNumber(FILE *fptr, long n, char *line) {
+  for (long number = 1;; number++) {
+    if (!fgets(line, epdLineL, fptr)) return false;
+    // A line longer than the buffer is read on to its end, as one line.
+    while (!strchr(line, '\n') && !feof(fptr)) {
+      char rest[epdLineL];
+      if (!fgets(rest, sizeof(rest), fptr)) break;
+      if (strchr(rest, '\n')) break;
+    }
+    if (number == n) return true;
+  }
+}
+
+int EGProcessLREC() {
+  if (!EGCheckWordCount(2)) return 0;
+  long n;
+  if (!EGParseNumber(EPDTokenFetch(2), 1, LONG_MAX, &n)) {
+    EGPL("The record number must be a number from 1 up.");
+    return 0;
+  }
+  FILE *fptr = fopen(EPDTokenFetch(1), "r");
+  if (!fptr) return 0;
+  char line[epdLineL];
+  const bool found = EGReadLineNumber(fptr, n, line);
+  fclose(fptr);
+  epdT *epdptr = found ? EPDDecode(line) : nullptr;
+  if (!epdptr) return 0;
+  EPDCollapse();
+  EPDRealize(epdptr);
+  EPDReleaseEPD(epdptr);
+  // The engine's own set-up refuses what it cannot play from; so does this.
+  if (!EPDIsLegal()) return 0;
+  EGPutHostPosition();
+  return 1;
+}
