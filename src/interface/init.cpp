@@ -2,11 +2,13 @@
 #include "interface/init.h"
 
 #include <errno.h>
-#ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -91,10 +93,27 @@ int InitializeGetLogID() {
   return log_id++;
 }
 
+#ifdef _WIN32
+// The game history is read and written as fixed 10-byte records, so it is
+// binary there; and the system's C runtime may not know fopen's "x", so a
+// fresh file is created exclusively by hand (errno EEXIST when another run
+// has it).
+static FILE *OpenFresh(const char *name, int reuse, int update) {
+  const char *mode = update ? "w+b" : "w";
+  if (reuse) return fopen(name, mode);
+  int flags = _O_CREAT | _O_EXCL | (update ? _O_RDWR | _O_BINARY : _O_WRONLY | _O_TEXT);
+  int fd = _open(name, flags, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  FILE *file = _fdopen(fd, mode);
+  if (!file) _close(fd);
+  return file;
+}
+#else
 static FILE *OpenFresh(const char *name, int reuse, int update) {
   if (reuse) return fopen(name, update ? "w+" : "w");
   return fopen(name, update ? "wx+" : "wx");
 }
+#endif
 
 int OpenLogFiles() {
   int id = InitializeGetLogID();

@@ -122,6 +122,15 @@ std::string ENGINE_PROCESS::Output() {
   return output_;
 }
 
+std::string ENGINE_PROCESS::File(const std::string &name) {
+  std::string text;
+  FILE *file = fopen((directory_ + "\\" + name).c_str(), "rb");
+  if (!file) return text;
+  for (int c; (c = fgetc(file)) != EOF;) text += (char)c;
+  fclose(file);
+  return text;
+}
+
 long ENGINE_PROCESS::WaitForExit(double seconds) {
   if (WaitForSingleObject(process_.hProcess, (DWORD)(seconds * 1000)) != WAIT_OBJECT_0) return -1;
   DWORD status = 0;

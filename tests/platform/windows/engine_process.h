@@ -24,6 +24,8 @@ class ENGINE_PROCESS {
   // True once the output holds text (after position from), within seconds.
   bool WaitFor(const std::string &text, double seconds, size_t from = 0);
   std::string Output();
+  // The text of a file in the engine's directory ("" when there is none).
+  std::string File(const std::string &name);
   // The process's exit status once it has ended, within seconds; -1 if not.
   long WaitForExit(double seconds);
 

@@ -75,6 +75,19 @@ TEST(WindowsEngine, StartUpFileComesFromTheRcPath) {
   SetEnvironmentVariableA("VARKEL_RC_PATH", nullptr);
 }
 
+// The game history holds 10-byte records at fixed offsets: no "\r" may
+// creep into them.
+TEST(WindowsEngine, GameHistoryRecordsAreTenBytes) {
+  ENGINE_PROCESS engine(VARKEL_EXE, "xboard");
+  engine.Send("force");
+  engine.Send("e4");
+  engine.Send("e5");
+  engine.Send("Nf3");
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitForExit(kSeconds), 0);
+  EXPECT_EQ(engine.File("game.001"), "       e4\n       e5\n      Nf3\n");
+}
+
 // The book builder's files (run directory, temporary book, the move into
 // place) follow Windows' rules; the new book is then the one in use.
 TEST(WindowsEngine, BuildsABookFromPgn) {
