@@ -127,8 +127,6 @@ TEST(Enumeration, SecondInitialisationAllocatesNothing) {
   EXPECT_EQ(rgprgsqPiece[N], ranks);
 }
 
-TEST(Enumeration, TablesTakeHalfAMegabyte) {
-  EXPECT_EQ(EnumerationBytesOfFreshBuild(), 506400);
-}
+TEST(Enumeration, TablesTakeHalfAMegabyte) { EXPECT_EQ(EnumerationBytesOfFreshBuild(), 506400); }
 
 }  // namespace
