@@ -23,6 +23,9 @@
 #include "interface/console.h"
 #include "interface/display.h"
 #include "interface/pgn_read.h"
+#ifdef _WIN32
+#include "platform/windows/files.h"
+#endif
 
 namespace {
 
@@ -476,7 +479,12 @@ int BuildInPlace(TREE *tree, FILE *pgn, const BUILD_OPTIONS &o, BUILD_COUNTS &n,
   FILES_GO_WITH_SIGNALS files_go_with_signals;
   int ok = Build(tree, pgn, o, n, board_used);
   BookRunsEnd();
+#ifdef _WIN32
+  if (ok) temp_file = MoveOpenFile(temp_file, temp_name, o.target, "rb+");
+  if (ok && !temp_file) {
+#else
   if (ok && rename(temp_name, o.target) != 0) {
+#endif
     Print(DISPLAY_ALL, "ERROR!  unable to rename the new book to %s.\n", o.target);
     ok = 0;
   }

@@ -166,6 +166,9 @@ int BookRunsBegin() {
   static int cleanup_registered;
   if (!cleanup_registered) cleanup_registered = atexit(RemoveAtExit) == 0;
   const char *tmp = getenv("TMPDIR");
+#ifdef _WIN32
+  if (!tmp || !*tmp) tmp = getenv("TEMP");  // Windows has no /tmp
+#endif
   run_dir_made = 0;
   runs_created = 0;
   live_runs.clear();

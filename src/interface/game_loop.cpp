@@ -91,7 +91,11 @@ static int InsufficientMaterial(TREE *tree) {
 }
 
 static void PrintClaim(const CLAIM &claim, int with_result) {
-  Print(DISPLAY_GENERAL, "%s%s%s\n", Reverse(), claim.console, Normal());
+  // Reverse and Normal may switch the console themselves (Windows): each is
+  // called where its text goes.
+  const char *reverse = Reverse();
+  Print(DISPLAY_GENERAL, "%s%s", reverse, claim.console);
+  Print(DISPLAY_GENERAL, "%s\n", Normal());
   if (with_result) Print(DISPLAY_ALL, "%s", claim.result);
 }
 

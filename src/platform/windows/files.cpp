@@ -1,5 +1,7 @@
-// File identity on Windows, where stat() gives no inode number: two names
-// are one file when volume and file index agree.
+// File identity on Windows, where stat() gives no inode number (two names
+// are one file when volume and file index agree), and replacing a file.
+#include "platform/windows/files.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -25,4 +27,10 @@ int IsSameFile(const char *name, FILE *file) {
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   return known && named.dwVolumeSerialNumber == open.dwVolumeSerialNumber &&
          named.nFileIndexHigh == open.nFileIndexHigh && named.nFileIndexLow == open.nFileIndexLow;
+}
+
+FILE *MoveOpenFile(FILE *file, const char *from, const char *to, const char *mode) {
+  fclose(file);
+  if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return nullptr;
+  return fopen(to, mode);
 }

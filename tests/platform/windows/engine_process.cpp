@@ -46,15 +46,16 @@ void RemoveTree(const std::string &directory) {
 }  // namespace
 
 ENGINE_PROCESS::ENGINE_PROCESS(const char *exe, const std::string &arguments,
-                               const std::string &rc_text, const std::string &rc_folder) {
+                               const std::vector<std::pair<std::string, std::string>> &files) {
   char program[MAX_PATH];
   if (!GetFullPathNameA(exe, sizeof(program), program, nullptr))
     throw std::runtime_error("no engine");
   directory_ = FreshDirectory();
-  if (!rc_text.empty()) {
-    std::string folder = directory_ + "\\" + rc_folder;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    WriteTextFile(folder + "\\varkel.rc", rc_text);
+  for (const auto &[name, text] : files) {
+    size_t slash = name.find('/');
+    if (slash != std::string::npos)
+      CreateDirectoryA((directory_ + "\\" + name.substr(0, slash)).c_str(), nullptr);
+    WriteTextFile(directory_ + "\\" + name, text);
   }
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE child_in, child_out;

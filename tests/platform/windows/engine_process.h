@@ -9,15 +9,16 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class ENGINE_PROCESS {
  public:
   // Starts the engine named by exe (beside the test program) in a fresh
-  // temporary directory, with the given arguments. With rc_text a start-up
-  // file "varkel.rc" holding it is written first into rc_folder of that
-  // directory ("." for the directory itself).
+  // temporary directory, with the given arguments. The files (a name in
+  // that directory, at most one folder deep, and its text) are written first.
   explicit ENGINE_PROCESS(const char *exe, const std::string &arguments = "",
-                          const std::string &rc_text = "", const std::string &rc_folder = ".");
+                          const std::vector<std::pair<std::string, std::string>> &files = {});
   ~ENGINE_PROCESS();
   void Send(const std::string &line);
   // True once the output holds text (after position from), within seconds.

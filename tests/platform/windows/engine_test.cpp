@@ -66,13 +66,28 @@ TEST(WindowsEngine, StartUpFileComesFromTheRcPath) {
   } cases[] = {{nullptr, ".", true}, {"rc", "rc", true}, {"rc", ".", false}};
   for (const CASE &c : cases) {
     SetEnvironmentVariableA("VARKEL_RC_PATH", c.rc_path);
-    ENGINE_PROCESS engine(VARKEL_EXE, "", "smpmt=3\n", c.folder);
+    ENGINE_PROCESS engine(VARKEL_EXE, "", {{std::string(c.folder) + "/varkel.rc", "smpmt=3\n"}});
     engine.Send("quit");
     EXPECT_EQ(engine.WaitForExit(kSeconds), 0);
     bool read = engine.Output().find("max threads set to 3") != std::string::npos;
     EXPECT_EQ(read, c.read) << (c.rc_path ? c.rc_path : "unset") << " " << c.folder;
   }
   SetEnvironmentVariableA("VARKEL_RC_PATH", nullptr);
+}
+
+// The book builder's files (run directory, temporary book, the move into
+// place) follow Windows' rules; the new book is then the one in use.
+TEST(WindowsEngine, BuildsABookFromPgn) {
+  const char *pgn =
+      "[Event \"a\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 1-0\n\n"
+      "[Event \"b\"]\n[Result \"0-1\"]\n\n1. d4 d5 2. c4 e6 0-1\n";
+  ENGINE_PROCESS engine(VARKEL_EXE, "", {{"small.pgn", pgn}});
+  engine.Send("book create small.pgn 60 1");
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitForExit(kSeconds), 0);
+  std::string out = engine.Output();
+  EXPECT_NE(out.find("book contains 10 unique positions."), std::string::npos) << out;
+  EXPECT_EQ(out.find("book not changed."), std::string::npos) << out;
 }
 
 }  // namespace
