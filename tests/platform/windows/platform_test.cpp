@@ -15,8 +15,12 @@
 
 namespace {
 
-// Standard input becomes a pipe before the poll first looks at it.
+// Standard input becomes a pipe before the poll first looks at it. In ICS
+// mode, without xboard, the interface program's pipe is polled all the same.
 TEST(WindowsPoll, PipeAnswersTheBytesWaitingAndOneAtItsEnd) {
+  int saved_xboard = xboard, saved_ics = ics;
+  xboard = 0;
+  ics = 1;
   HANDLE read_end, write_end;
   ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
   SetStdHandle(STD_INPUT_HANDLE, read_end);
@@ -31,6 +35,8 @@ TEST(WindowsPoll, PipeAnswersTheBytesWaitingAndOneAtItsEnd) {
   CloseHandle(write_end);
   EXPECT_EQ(StdinWaiting(), 1);  // the reader goes on and meets the end
   CloseHandle(read_end);
+  xboard = saved_xboard;
+  ics = saved_ics;
 }
 
 TEST(WindowsPoll, ConsoleEventsCountFromTwo) {
@@ -65,6 +71,12 @@ TEST(WindowsBlocks, AllocatedOnceAlignedAndFree) {
   ASSERT_TRUE(AllocateThreadBlocks(thread));
   for (int i = 0; i < BLOCKS_PER_THREAD; i++) EXPECT_EQ(block[first + i], blocks[i]);
   EXPECT_EQ(block[first - 1], nullptr);  // thread 1's are not touched
+}
+
+// Memory that cannot be had ends the program with status 1 (its message goes
+// to standard output, which the death test does not see).
+TEST(WindowsBlocksDeathTest, NoMemoryEndsWithStatusOne) {
+  EXPECT_EXIT(NodeLocalAlloc(1ull << 60, 0), testing::ExitedWithCode(1), "");
 }
 
 TEST(WindowsFiles, SameFileByIdentityNotByName) {
