@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/board.h"
 #include "book/learn.h"
@@ -304,6 +305,18 @@ static void PlayOpponentMove(TREE *tree, int move, int *value) {
   TimeAdjust(time_used_opponent, opponent);
 }
 
+// Under a front end the move and the claims on the position it makes go out in
+// one write: the front end judges a claim in the position it has, so an
+// opponent's answer must never come between the two.
+static void AnnounceMoveAndClaims(const char *mv, const CLAIM *claims, int nclaims) {
+  std::string results;
+  for (int i = 0; i < nclaims; i++) results += claims[i].result;
+  if (log_file) fprintf(log_file, "%s(%d): %s\n%s", Side(wtm), move_number, mv, results.c_str());
+  printf("move %s\n%s", mv, results.c_str());
+  fflush(stdout);
+  for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 0);
+}
+
 // Everything after the engine's search that has a move to play.
 static void PlayEngineMove(TREE *tree, int value) {
   int my_move = last_pv.path[1];
@@ -316,9 +329,10 @@ static void PlayEngineMove(TREE *tree, int value) {
   ResignOrDraw(tree, value);
   char mv[32];
   snprintf(mv, sizeof(mv), "%s", OutputMove(tree, my_move, 0, wtm));
-  AnnounceMove(mv);
   if (xboard)
-    for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 1);
+    AnnounceMoveAndClaims(mv, claims, nclaims);
+  else
+    AnnounceMove(mv);
   if (value == MATE - 2) {
     AnnounceResult(wtm ? "1-0" : "0-1", wtm ? "1-0 {White mates}" : "0-1 {Black mates}");
   }

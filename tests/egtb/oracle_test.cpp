@@ -18,8 +18,9 @@ constexpr const char *GAVIOTA_TABLES = "/usr/share/gaviotatb/gtb4";
 constexpr int DRAW_SCORE = 7;  // a draw score no mate score can be
 
 bool GaviotaReady() {
+  // The path list stays reachable for the whole run: the library keeps using it.
+  static const char **paths = tbpaths_init();
   static const bool ready = [] {
-    const char **paths = tbpaths_init();
     paths = tbpaths_add(paths, GAVIOTA_TABLES);
     tb_init(0, tb_CP4, paths);
     tbcache_init(4 << 20, 0);
