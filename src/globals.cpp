@@ -1,7 +1,7 @@
 // The one definition of every shared global, with its default.
 #include "globals.h"
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 // ---- game state shared by the whole engine
 TREE *block[MAX_BLOCKS];

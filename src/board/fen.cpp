@@ -5,8 +5,8 @@
 
 #include "board/board.h"
 #include "board/internal.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 
 namespace {
 

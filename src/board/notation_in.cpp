@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Position checks: whether a typed or loaded position is a legal chess
 // position, and whether the incremental bookkeeping agrees with the board.
 #include "board/board.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "book/book_file.h"
 #include "book/candidates.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/search.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "book/book_runs.h"
 #include "book/bookup.h"
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "interface/pgn_read.h"
 #ifdef _WIN32
 #include "platform/windows/files.h"

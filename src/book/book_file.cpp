@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 BOOK_POSITION book_buffer[BOOK_CLUSTER_MAX];
 

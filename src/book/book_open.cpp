@@ -5,7 +5,7 @@
 
 #include "book/book_file.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/newgame.h"
 
 namespace {

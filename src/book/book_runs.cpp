@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 int book_sort_run_records = SORT_RUN_RECORDS;
 

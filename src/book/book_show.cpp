@@ -6,8 +6,8 @@
 #include "book/book_file.h"
 #include "book/candidates.h"
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 
 namespace {
 

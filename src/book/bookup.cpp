@@ -10,7 +10,7 @@
 #include "book/book_open.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

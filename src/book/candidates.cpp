@@ -10,7 +10,7 @@
 #include "book/book_file.h"
 #include "eval/evaluate.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/search.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "book/book_file.h"
 #include "book/book_open.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

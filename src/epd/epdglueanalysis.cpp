@@ -7,7 +7,7 @@
 #include "epd/epdglue.h"
 #include "epd/epdstate.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/search.h"
 
 mT EGKitMove(int move) {

@@ -11,7 +11,7 @@
 #include "epd/epdglue.h"
 #include "epd/epdstate.h"
 #include "globals.h"
-#include "interface/history.h"
+#include "interface/console/history.h"
 #include "search/hash.h"
 
 // Files of a slave run, named from the process id as a 16-bit number.

@@ -8,7 +8,7 @@
 #include "epd/epdglue.h"
 #include "epd/epdstate.h"
 #include "globals.h"
-#include "interface/history.h"
+#include "interface/console/history.h"
 
 // Plays one recorded move in the kit and in the game record; false when the
 // text names no legal move.

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 void (*clear_hash_scores_hook)(void) = nullptr;
 

@@ -7,8 +7,8 @@
 #include "eval/evaluate.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "interface/game_commands.h"
 
 namespace {

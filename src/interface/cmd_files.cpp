@@ -11,7 +11,7 @@
 
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/file_commands.h"
 #include "interface/option.h"
 

@@ -9,7 +9,7 @@
 #include "eval/evaluate.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/option.h"
 #include "interface/personality.h"
 

@@ -9,7 +9,7 @@
 #include "board/board.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/file_commands.h"
 #include "interface/game_commands.h"
 #include "interface/newgame.h"

@@ -10,7 +10,7 @@
 #include "book/learn.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/game_commands.h"
 #include "interface/newgame.h"
 #include "search/ponder.h"

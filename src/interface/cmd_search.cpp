@@ -7,7 +7,7 @@
 #include "board/board.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/game_commands.h"
 #include "search/search.h"
 #include "search/timecontrol.h"

@@ -10,8 +10,8 @@
 #include "book/learn.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "interface/option.h"
 
 namespace {

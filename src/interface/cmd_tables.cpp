@@ -9,8 +9,8 @@
 #include "eval/pawnhash.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "search/hash.h"
 #include "search/output.h"
 

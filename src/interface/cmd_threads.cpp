@@ -5,7 +5,7 @@
 
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/parallel.h"
 
 namespace {

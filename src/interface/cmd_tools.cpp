@@ -7,7 +7,7 @@
 #include "book/learn.h"
 #include "globals.h"
 #include "interface/commands.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/newgame.h"
 
 // The deepest perft: one ply per level from ply 1, and the per-ply arrays end

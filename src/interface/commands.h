@@ -3,7 +3,7 @@
 #pragma once
 
 #include "chess.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 typedef int (*CommandHandler)(TREE *tree);
 

@@ -7,8 +7,8 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/newgame.h"
 #include "interface/option.h"
 #include "search/hash.h"

@@ -8,7 +8,7 @@
 #include "book/learn.h"
 #include "eval/evaluate.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/init.h"
 #include "search/hash.h"
 #include "search/ponder.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "chess.h"
-#include "interface/history.h"
+#include "interface/console/history.h"
 
 // save non-zero (start-up only): take the snapshot of the settings a game may
 // change. save 0: start a new game and put the snapshot back.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 int (*epd_command_check)(const char *line);
 int (*epd_command)(const char *line);

@@ -1,7 +1,7 @@
 // The command interpreter frame: splits the line in buffer into words, takes
 // comments, the EPD hand-off and the shell escape, and runs the first entry of
 // the fixed command table that accepts the first word. It answers a
-// COMMAND_RESULT (interface/console.h).
+// COMMAND_RESULT (interface/console/console.h).
 #pragma once
 
 #include "chess.h"

@@ -12,7 +12,7 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/game_commands.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
-#include "interface/history.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
+#include "interface/console/history.h"
 #include "search/ponder.h"
 #include "search/search.h"
 

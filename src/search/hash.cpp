@@ -8,7 +8,7 @@
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "search/output.h"
 #include "search/search.h"
 #include "search/timecontrol.h"

@@ -4,7 +4,7 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/helper_thread.h"
 #include "search/interrupt.h"
 #include "search/movepick.h"

@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/hash.h"
 #include "search/search.h"
 #include "search/timecontrol.h"

@@ -7,7 +7,7 @@
 #include "board/board.h"
 #include "egtb/probe.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/movepick.h"
 #include "search/output.h"
 #include "search/parallel.h"

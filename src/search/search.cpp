@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "egtb/probe.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search/hash.h"
 #include "search/interrupt.h"
 #include "search/movepick.h"

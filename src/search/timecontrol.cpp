@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "search/output.h"
 #include "search/search.h"
 

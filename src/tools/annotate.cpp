@@ -12,10 +12,10 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
+#include "interface/console/history.h"
 #include "interface/file_commands.h"
 #include "interface/game_commands.h"
-#include "interface/history.h"
 #include "interface/pgn_read.h"
 #include "search/hash.h"
 #include "search/search.h"

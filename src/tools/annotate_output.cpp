@@ -6,7 +6,7 @@
 
 #include "board/tables.h"
 #include "globals.h"
-#include "interface/display.h"
+#include "interface/console/display.h"
 #include "search/output.h"
 
 namespace {

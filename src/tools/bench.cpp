@@ -5,7 +5,7 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/newgame.h"
 #include "tools/test_suite.h"
 

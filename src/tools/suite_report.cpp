@@ -2,8 +2,8 @@
 // summary of a run.
 #include <cstdio>
 
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "tools/test_suite.h"
 
 namespace {

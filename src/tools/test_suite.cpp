@@ -8,8 +8,8 @@
 
 #include "board/board.h"
 #include "globals.h"
-#include "interface/console.h"
-#include "interface/display.h"
+#include "interface/console/console.h"
+#include "interface/console/display.h"
 #include "interface/option.h"
 #include "search/hash.h"
 #include "search/search.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/option.h"
 #include "support/program.h"
 

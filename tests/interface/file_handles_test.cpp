@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/option.h"
 #include "support/engine_started.h"
 

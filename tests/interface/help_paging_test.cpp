@@ -7,7 +7,7 @@
 #include <string>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "interface/option.h"
 #include "support/engine_started.h"
 #include "support/program.h"

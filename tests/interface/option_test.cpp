@@ -12,7 +12,7 @@
 #include <string>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "support/terminal_stdin.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search_fixture.h"
 
 namespace {

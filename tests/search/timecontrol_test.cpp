@@ -2,7 +2,7 @@
 // TimeCheck's rules for the early iterations, and TimeAdjust's clocks.
 #include "search/timecontrol.h"
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "search_fixture.h"
 
 namespace {

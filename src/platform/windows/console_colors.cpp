@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

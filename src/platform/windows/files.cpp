@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 namespace {
 

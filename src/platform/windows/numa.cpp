@@ -11,7 +11,7 @@
 #include <new>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "lock.h"
 #include "platform/windows/numa_layout.h"
 #include "search/parallel.h"

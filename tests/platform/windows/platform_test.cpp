@@ -8,7 +8,7 @@
 #include <string>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 #include "platform/windows/console_poll.h"
 #include "platform/windows/numa.h"
 #include "search/parallel.h"

@@ -25,7 +25,7 @@
 #include <cstring>
 
 #include "globals.h"
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 static int stdin_ended;         // standard input has reached its end
 static int discarding;          // dropping the rest of an overlong line, up to its newline

@@ -1,5 +1,5 @@
 // Console input, the tokenizer and Print with its mask and log copy.
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -175,7 +175,8 @@ TEST_F(Console, EndOfStandardInputStopsAPonderSearch) {
   ASSERT_EQ(pipe(fds), 0);
   dup2(fds[0], 0);
   close(fds[0]);
-  close(fds[1]);  // the writer is gone: end of file
+  close(fds[1]);    // the writer is gone: end of file
+  initialized = 1;  // input is polled only after start-up
   xboard = 1;
   pondering = 1;
   abort_search = 0;

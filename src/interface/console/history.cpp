@@ -1,5 +1,5 @@
 // The game-history records, written by game play and by analysis mode.
-#include "interface/history.h"
+#include "interface/console/history.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 // Board and value display.
-#include "interface/display.h"
+#include "interface/console/display.h"
 
 #include <climits>
 #include <cstdlib>
 
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 constexpr int TEXT_SIZE = 32;
 

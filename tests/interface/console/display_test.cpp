@@ -1,5 +1,5 @@
 // The display texts and the clock-text reader.
-#include "interface/display.h"
+#include "interface/console/display.h"
 
 #include <gtest/gtest.h>
 

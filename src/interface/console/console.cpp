@@ -1,6 +1,6 @@
 // Printing with the verbosity mask, the clock, the exit routine, the child
 // reaper and reverse video.
-#include "interface/console.h"
+#include "interface/console/console.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
