@@ -38,6 +38,9 @@ void SetBoard(TREE *tree, int nargs, const char *const args[], int special);
 void SetBoard(TREE *tree, int nargs, char args[][ARG_SIZE], int special);
 // Splits text at blanks and ";" and hands the words to SetBoard.
 void SetBoardFromText(TREE *tree, const char *text, int special);
+// A new game position: no mate announced, killers and repetition keys cleared,
+// no principal variation, no moves out of book.
+void ClearGameState(TREE *tree);
 int InvalidPosition(TREE *tree);
 void ValidatePosition(TREE *tree, int ply, int move, const char *caller);
 // The checks of ValidatePosition without the report and exit: the number of

@@ -123,8 +123,8 @@ int CheckCastling(const signed char *board, int castle[2]) {
   return error;
 }
 
-// A new game position: no mate announced, killers and repetition keys cleared,
-// no principal variation, no moves out of book.
+}  // namespace
+
 void ClearGameState(TREE *tree) {
   last_mate_score = 0;
   for (int ply = 0; ply < MAXPLY; ply++) tree->killers[ply].move1 = tree->killers[ply].move2 = 0;
@@ -134,8 +134,6 @@ void ClearGameState(TREE *tree) {
   tree->pv[0].pathl = tree->pv[0].pathd = 0;
   moves_out_of_book = 0;
 }
-
-}  // namespace
 
 void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
   auto word = [&](int i) { return i < nargs && args[i] ? args[i] : ""; };

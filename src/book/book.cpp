@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "interface/console/console.h"
 #include "search/search.h"
+#include "search/start.h"
 
 namespace {
 
@@ -42,10 +43,12 @@ int PlayMove(TREE *tree, int move, int wtm) {
 // A search among the root moves now in root_moves; its choice becomes the
 // book's answer. Returns the search's score.
 int SearchAmong(TREE *tree, int wtm) {
-  last_pv.pathd = 0;
-  booking = 1;
-  int value = Iterate(wtm, think, 1);
-  booking = 0;
+  // Inside the search that asked the book: its root stands.
+  int value = SearchGamePosition({.wtm = wtm,
+                                  .root_list_done = 1,
+                                  .role = ROLE_BOOKING,
+                                  .kept_pv = PV_DEPTH_ONE,
+                                  .root_is_game = false});
   tree->pv[1] = tree->pv[0];
   if (tree->pv[1].pathl) book_learn_key = KeyOfMove(tree, tree->pv[1].path[1], wtm);
   return value;

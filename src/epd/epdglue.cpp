@@ -132,10 +132,7 @@ void EGPutHostPosition() {
   move_number = fmvn < 1 ? 1 : fmvn;
   SetChessBitBoards(tree);
   tree->rep_index[0] = tree->rep_index[1] = 0;
-  moves_out_of_book = 0;
-  last_mate_score = 0;
-  for (int ply = 0; ply < MAXPLY; ply++) tree->killers[ply].move1 = tree->killers[ply].move2 = 0;
+  ClearGameState(tree);
   ponder_move = 0;
-  last_pv.pathd = last_pv.pathl = 0;
   over = 0;
 }

@@ -9,6 +9,7 @@
 #include "globals.h"
 #include "interface/console/console.h"
 #include "search/search.h"
+#include "search/start.h"
 
 mT EGKitMove(int move) {
   mT m;
@@ -43,17 +44,13 @@ static epdT *EGSaveKitPosition() {
 int EGSearchHost() {
   TREE *tree = block[0];
   ponder_move = 0;
-  thinking = 1;
-  last_pv.pathl = last_pv.pathd = 0;
-  tree->position[1] = tree->position[0];
   epdT *saved = EGSaveKitPosition();
-  const int value = Iterate(wtm, think, 0);
+  const int value = SearchGamePosition({.wtm = wtm});
   EPDRealize(saved);
   EPDReleaseEPD(saved);
   EPDGenMoves();
   last_pv = tree->pv[0];
   last_value = value;
-  thinking = 0;
   return value;
 }
 
@@ -109,7 +106,6 @@ static void EGReportRecord(long line_number, epdT *epdptr) {
 static void EGAnalyseRecord(epdT *epdptr) {
   TREE *tree = block[0];
   EGPutHostPosition();
-  tree->position[1] = tree->position[0];
   iteration_depth = 0;
   ponder = 0;
   const unsigned int start = ReadClock();

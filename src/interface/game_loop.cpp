@@ -21,6 +21,7 @@
 #include "search/output.h"
 #include "search/ponder.h"
 #include "search/search.h"
+#include "search/start.h"
 #include "search/timecontrol.h"
 
 static int HalfMoveIndex() { return 2 * move_number - wtm - 1; }
@@ -410,14 +411,11 @@ static void PlayEngineMove(TREE *tree, int value) {
     }
     ponder_move = 0;
     RecountMovesAfterMovesNotPlayed();
-    thinking = 1;
     if (presult != 1) {
       snprintf(kibitz_text, sizeof(kibitz_text), "n/a");
-      last_pv.pathd = 0;
-      last_pv.pathl = 0;
       display = tree->pos;
       input_status = 0;
-      value = Iterate(wtm, think, 0);
+      value = SearchGamePosition({.wtm = wtm});
     }
     // A line that stopped the engine's own search ("new", xboard's "force")
     // runs once the move is played, so that it is not lost.
@@ -427,7 +425,6 @@ static void PlayEngineMove(TREE *tree, int value) {
     last_pv = tree->pv[0];
     last_value = value;
     if (abs(value) > MATE_THRESHOLD) last_mate_score = value;
-    thinking = 0;
     if (last_pv.pathl == 0) {
       int move = FallbackMove(tree);
       if (move) {

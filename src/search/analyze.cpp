@@ -11,6 +11,7 @@
 #include "interface/console/history.h"
 #include "search/ponder.h"
 #include "search/search.h"
+#include "search/start.h"
 
 static void Prompt() {
   if (xboard) return;
@@ -85,13 +86,8 @@ void Analyze() {
   printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
   while (true) {
-    last_pv.pathl = 0;
-    last_pv.pathd = 0;
     input_status = 0;
-    pondering = 1;
-    tree->position[1] = tree->position[0];
-    Iterate(wtm, think, 0);
-    pondering = 0;
+    SearchGamePosition({.wtm = wtm, .role = ROLE_PONDERING});
     if (book_move) moves_out_of_book = 0;
     Prompt();
     if (input_status == 0 && !NextLine()) break;

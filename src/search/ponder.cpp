@@ -10,6 +10,7 @@
 #include "interface/console/console.h"
 #include "search/hash.h"
 #include "search/search.h"
+#include "search/start.h"
 #include "search/timecontrol.h"
 
 static void ReportBadPonderMove(int which, int move, int with_move) {
@@ -26,15 +27,10 @@ static void ClearKillers(TREE *tree) {
 static int PuzzleForPonderMove(TREE *tree, int wtm) {
   TimeSet(puzzle);
   if (time_limit < 20) return 0;
-  puzzling = 1;
-  tree->position[1] = tree->position[0];
   Print(DISPLAY_GENERAL, "              puzzling over a move to ponder.\n");
-  last_pv.pathl = 0;
-  last_pv.pathd = 0;
   ClearKillers(tree);
-  Iterate(wtm, puzzle, 0);
+  SearchGamePosition({.wtm = wtm, .type = puzzle, .role = ROLE_PUZZLING});
   ClearKillers(tree);
-  puzzling = 0;
   const PATH &pv = tree->pv[0];
   if (pv.pathl == 0) return 0;
   int move = pv.path[1];
@@ -100,11 +96,11 @@ int Ponder(int wtm) {
   last_opponent_move = ponder_move;
   if (kibitz) snprintf(kibitz_text, sizeof(kibitz_text), "n/a");
   thinking = 0;
-  pondering = 1;
   if (!wtm) move_number++;
-  ponder_value = Iterate(!wtm, think, 0);
+  // The root is the position after the ponder move, made at ply 0 above.
+  ponder_value = SearchGamePosition(
+      {.wtm = !wtm, .role = ROLE_PONDERING, .kept_pv = PV_KEEP, .root_is_game = false});
   move_number = save_move_number;
-  pondering = 0;
   thinking = 0;
   last_opponent_move = save_last_opponent_move;
   UnmakeMove(tree, 0, ponder_move, wtm);

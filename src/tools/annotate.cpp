@@ -17,8 +17,8 @@
 #include "interface/file_commands.h"
 #include "interface/game_commands.h"
 #include "interface/pgn_read.h"
-#include "search/hash.h"
 #include "search/search.h"
+#include "search/start.h"
 #include "tools/annotate_output.h"
 #include "tools/test_suite.h"
 
@@ -125,12 +125,12 @@ class RunSettings {
 };
 
 // One search of the game position for side, from empty hash tables and depth 1.
-int AnnotationSearch(TREE *tree, int side, int root_list_done) {
-  last_pv.pathl = 0;
-  last_pv.pathd = 0;
-  tree->position[1] = tree->position[0];
-  InitializeHashTables();
-  return Iterate(side, annotate, root_list_done);
+int AnnotationSearch(int side, int root_list_done) {
+  return SearchGamePosition({.wtm = side,
+                             .type = annotate,
+                             .root_list_done = root_list_done,
+                             .role = ROLE_NONE,
+                             .fresh_tables = true});
 }
 
 // Takes move out of the root list; the moves behind it move up.
@@ -154,7 +154,7 @@ void SearchPasses(ANNOTATE_RUN &run, TREE *tree, int move) {
     }
     Print(DISPLAY_ALL, "\n              Searching all legal moves.");
     Print(DISPLAY_ALL, "----------------------------------\n");
-    r.annotate_score[pass] = AnnotationSearch(tree, run.side, 1);
+    r.annotate_score[pass] = AnnotationSearch(run.side, 1);
     const PATH &pv = tree->pv[0];
     if (pv.pathl && pv.path[1] == move) {
       r.player_score = r.annotate_score[pass];
@@ -187,7 +187,7 @@ void SearchPlayedMove(ANNOTATE_RUN &run, TREE *tree, int move) {
   n_root_moves = 1;
   search_depth = r.temp[0].pathd;
   search_time_limit = search_depth == run.temp_search_depth ? time : 3 * time;
-  r.player_score = AnnotationSearch(tree, run.side, 1);
+  r.player_score = AnnotationSearch(run.side, 1);
   r.player_pv = tree->pv[0];
   search_depth = run.temp_search_depth;
   search_time_limit = time;
@@ -253,7 +253,7 @@ void SearchSuggestedMove(ANNOTATE_RUN &run, TREE *tree) {
   search_move = move;
   search_time_limit = 3 * s.annotate_search_time_limit;
   search_depth = run.results.temp[0].pathd;
-  const int score = AnnotationSearch(tree, run.side, 0);
+  const int score = AnnotationSearch(run.side, 0);
   run.results.annotate_score[0] = score;
   search_depth = run.temp_search_depth;
   search_time_limit = s.annotate_search_time_limit;

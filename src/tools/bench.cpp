@@ -58,7 +58,7 @@ void Bench(int depth_reduction) {
                             position.castling ? position.castling : "", ""};
     SetBoard(tree, position.castling ? 3 : 2, words, 0);
     search_depth = position.depth - depth_reduction > 1 ? position.depth - depth_reduction : 1;
-    SearchTestPosition(tree);
+    SearchTestPosition();
     nodes += tree->nodes_searched;
     elapsed += program_end_time - program_start_time;
     printf(i + 1 < count ? "." : "\n");

@@ -11,8 +11,8 @@
 #include "interface/console/console.h"
 #include "interface/console/display.h"
 #include "interface/option.h"
-#include "search/hash.h"
 #include "search/search.h"
+#include "search/start.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ void ReadSolutions(TREE *tree, const std::vector<std::string> &words, int type) 
 
 // Searches the position as the engine's own move and judges the move chosen.
 void SearchAndJudge(TREE *tree, SUITE_TOTALS *totals) {
-  SearchTestPosition(tree);
+  SearchTestPosition();
   totals->nodes += tree->nodes_searched;
   totals->depth_sum += iteration_depth;
   totals->time += end_time - start_time;
@@ -154,15 +154,7 @@ int suite_running = 0;  // a suite's command may not start another suite
 
 }  // namespace
 
-void SearchTestPosition(TREE *tree) {
-  InitializeHashTables();
-  last_pv.pathd = 0;
-  last_pv.pathl = 0;
-  thinking = 1;
-  tree->position[1] = tree->position[0];
-  Iterate(wtm, think, 0);
-  thinking = 0;
-}
+void SearchTestPosition() { SearchGamePosition({.wtm = wtm, .fresh_tables = true}); }
 
 void Test(const char *filename) {
   if (suite_running) {

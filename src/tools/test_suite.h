@@ -27,7 +27,7 @@ struct SUITE_RECORD {
 
 // Searches the main tree's game position as the engine's own move, from
 // empty hash tables and depth 1, with thinking set during the search.
-void SearchTestPosition(TREE *tree);
+void SearchTestPosition();
 
 // Reads one EPD line (newline already removed). Returns nullptr when the
 // record is usable, else the reason it must be skipped. Nothing of the line
