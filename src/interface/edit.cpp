@@ -66,13 +66,16 @@ int Edit() {
   TREE *tree = block[0];
   static const char pieces_text[] = "xXPpNnBbRrQqKk";
   int white_pieces = 1;
+  int status = 0;
   while (true) {
     if (input_stream == stdin && !xboard) {
       printf("edit(%s): ", white_pieces ? "white" : "black");
       fflush(stdout);
     }
-    int status = Read(1, buffer);
-    if (status < 0) return status;
+    // At the end of input the board is still finished below: whoever runs
+    // next (an analysis search, the end command) needs bitboards that match it.
+    status = Read(1, buffer);
+    if (status < 0) break;
     nargs = ReadParse(buffer, args, " \t;");
     if (xboard) Print(DISPLAY_GENERAL, "edit.command:%s\n", args[0]);
     const char *word = args[0];
@@ -108,7 +111,7 @@ int Edit() {
       wtm = 1;
     }
     Print(DISPLAY_ALL, "Illegal position, using normal initial chess position\n");
-    return 0;
+    return status < 0 ? status : 0;
   }
   if (log_file) DisplayChessBoard(log_file, tree->pos);
   move_number = 1;
@@ -116,5 +119,5 @@ int Edit() {
   tree->position[0].rule_50_moves = 0;
   tree->position[1] = tree->position[0];
   moves_out_of_book = 0;
-  return 0;
+  return status < 0 ? status : 0;
 }
