@@ -5,14 +5,15 @@
 
 #include <cstddef>
 
+#include "chess.h"
 #include "egtb/compressed.h"
 #include "egtb/descriptors.h"
 #include "lock.h"
 
 constexpr int TB_NO_VALUE = 0x7FFF;
-constexpr int TB_BUCKETS = 32;       // per table side
-constexpr int TB_DECODE_BLOCKS = 8;  // one per search thread
-constexpr int TB_CRC_CHECK = 0;      // block CRCs are not checked
+constexpr int TB_BUCKETS = 32;                 // per table side
+constexpr int TB_DECODE_BLOCKS = MAX_THREADS;  // one per search thread
+constexpr int TB_CRC_CHECK = 0;                // block CRCs are not checked
 constexpr unsigned TB_DATA_BYTES = TB_CHUNK_BYTES + COMP_OUTPUT_ROOM;
 
 struct TbCacheEntry {

@@ -18,13 +18,13 @@ mT EGKitMove(int move) {
   m.m_tosq = (sqT)To(move);
   m.m_frcp = EPDFetchCP(m.m_frsq);
   m.m_tocp = EPDFetchCP(m.m_tosq);
-  const bool white_castles = m.m_frcp == cp_wk && m.m_frsq == 4;
-  const bool black_castles = m.m_frcp == cp_bk && m.m_frsq == 60;
+  const bool white_castles = m.m_frcp == cp_wk && m.m_frsq == E1;
+  const bool black_castles = m.m_frcp == cp_bk && m.m_frsq == E8;
   static const scmvT promotion[8] = {scmv_reg, scmv_reg, scmv_ppn, scmv_ppb,
                                      scmv_ppr, scmv_ppq, scmv_reg, scmv_reg};
-  if ((white_castles && m.m_tosq == 6) || (black_castles && m.m_tosq == 62))
+  if ((white_castles && m.m_tosq == G1) || (black_castles && m.m_tosq == G8))
     m.m_scmv = scmv_cks;
-  else if ((white_castles && m.m_tosq == 2) || (black_castles && m.m_tosq == 58))
+  else if ((white_castles && m.m_tosq == C1) || (black_castles && m.m_tosq == C8))
     m.m_scmv = scmv_cqs;
   else if ((m.m_frcp == cp_wp || m.m_frcp == cp_bp) && m.m_tosq == EPDFetchEPSQ())
     m.m_scmv = scmv_epc;
@@ -82,10 +82,11 @@ eopT *EGVariationEOP(const int *path, int length) {
 }
 
 // The engine's value as an EPD centipawn evaluation: mate values by the
-// number of moves to mate.
+// number of moves to mate. Values beyond the bound are mates within 33 moves.
 static lliT EGCentipawnEvaluation(int v) {
-  if (v > 32702) return (siT)(32768 - 2 * ((32768 - v) / 2));
-  if (v < -32702) return 2 * ((v + 32768) / 2) - 32767;
+  constexpr int mate_bound = MATE - 66;
+  if (v > mate_bound) return (siT)(MATE - 2 * ((MATE - v) / 2));
+  if (v < -mate_bound) return 2 * ((v + MATE) / 2) - (MATE - 1);
   return v;
 }
 

@@ -308,7 +308,7 @@ void SearchIterations(TREE *tree, int wtm, int search_type, bool tb_use_ok) {
         end_time - start_time > 10 ? tree->nodes_searched * 100 / (end_time - start_time) : 1000000;
     if (!abort_search && !time_abort &&
         (root_print_ok || correct_count >= early_exit || value > MATE_THRESHOLD ||
-         tree->pv[0].pathh == 2) &&
+         tree->pv[0].pathh == PV_TABLEBASE) &&
         value != NO_MOVE_MATED)
       DisplayPV(tree, 5, wtm, end_time - start_time, value, &tree->pv[0]);
     root_alpha = root_value = value - ASPIRATION;

@@ -126,7 +126,7 @@ void DisplayPV(TREE *tree, int level, int wtm, int time, int value, PATH *pv) {
     made = i;
     side = !side;
   }
-  if (pv->pathh == 1) {
+  if (pv->pathh == PV_HASH) {
     for (int i = made + 1; i < MAXPLY; i++) {
       int dummy = 0;
       HashProbe(tree, i, 0, side, &dummy, dummy);
@@ -145,7 +145,7 @@ void DisplayPV(TREE *tree, int level, int wtm, int time, int value, PATH *pv) {
     }
     Append(text, sizeof(text), " <HT>");
   }
-  if (pv->pathh == 2) Append(text, sizeof(text), " <EGTB>");
+  if (pv->pathh == PV_TABLEBASE) Append(text, sizeof(text), " <EGTB>");
   snprintf(kibitz_text, sizeof(kibitz_text), "%s", text);
   if (nskip > 1 && max_threads > 1) Append(text, sizeof(text), " (s=%d)", nskip);
   if (root_print_ok) {

@@ -84,7 +84,7 @@ inline void SearchQuiet(TREE *tree, int move, int alpha, int beta, int wtm, int 
 
 inline int RepetitionValue(TREE *tree, int beta, int wtm, int ply) {
   int value = draw_score[wtm];
-  if (value < beta) ClosePV(tree, ply, 0);
+  if (value < beta) ClosePV(tree, ply, PV_SEARCHED);
   return value;
 }
 
@@ -206,6 +206,6 @@ int QuiesceEvasions(TREE *tree, int alpha, int beta, int wtm, int ply) {
   }
   if (moves_searched) return AllSearched(tree, alpha, o_alpha, ply);
   int value = InCheck(tree, wtm) ? ply - MATE : draw_score[wtm];
-  if (alpha <= value && value < beta) ClosePV(tree, ply, 0);
+  if (alpha <= value && value < beta) ClosePV(tree, ply, PV_SEARCHED);
   return value;
 }

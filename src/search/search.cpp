@@ -18,10 +18,10 @@
 // Scores of alpha beyond this either way turn the pruning off (mates are near).
 constexpr int PRUNE_BOUND = 32267;
 
-void ClosePV(TREE *tree, int ply, int h) {
+void ClosePV(TREE *tree, int ply, PV_ORIGIN origin) {
   PATH &pv = tree->pv[ply - 1];
   pv.path[ply - 1] = tree->curmv[ply - 1];
-  pv.pathh = h;
+  pv.pathh = origin;
   pv.pathl = ply - 1;
   pv.pathd = iteration_depth;
 }
@@ -134,7 +134,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
 
   if (RepetitionCheck(tree, ply, wtm)) {
     value = draw_score[wtm];
-    if (value < beta) ClosePV(tree, ply, 0);
+    if (value < beta) ClosePV(tree, ply, PV_SEARCHED);
     return value;
   }
 
@@ -142,10 +142,10 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     case TT_LOWER: return beta;
     case TT_UPPER: return alpha;
     case TT_EXACT:
-      if (alpha < beta) ClosePV(tree, ply, 1);
+      if (alpha < beta) ClosePV(tree, ply, PV_HASH);
       return alpha;
     case TT_EXACT_TB:
-      if (alpha < beta) ClosePV(tree, ply, 2);
+      if (alpha < beta) ClosePV(tree, ply, PV_TABLEBASE);
       return alpha;
     case TT_NO_NULL: do_null = 0; break;
     default: break;
@@ -158,7 +158,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     if (EGTBProbe(tree, ply, wtm, &v)) {
       tree->egtb_probes_successful++;
       alpha = TablebaseScore(tree, ply, wtm, v);
-      if (alpha < beta) ClosePV(tree, ply, 2);
+      if (alpha < beta) ClosePV(tree, ply, PV_TABLEBASE);
       tree->pv[ply].pathl = 0;
       HashStore(tree, ply, TB_DRAFT, wtm, TT_EXACT, alpha);
       return alpha;
@@ -276,7 +276,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
 
   if (moves_searched == 0) {
     value = Attacked(tree, tree->pos.kingsq[wtm], !wtm) ? ply - MATE : draw_score[wtm];
-    if (alpha <= value && value < beta) ClosePV(tree, ply, 0);
+    if (alpha <= value && value < beta) ClosePV(tree, ply, PV_SEARCHED);
     return value;
   }
   if (alpha != o_alpha) {

@@ -65,7 +65,11 @@ bool TbProbeAllowed(TREE *tree, int ply, int limit);
 typedef int (*BookHook)(TREE *tree, int wtm, int root_list_done);
 extern BookHook book_hook;
 
-// Ends the principal variation of pv[ply-1] at this node (h: 0 searched, 1 table, 2 tablebase).
-void ClosePV(TREE *tree, int ply, int h);
+// Where a principal variation ends (PATH::pathh): a node searched, a hash
+// table hit (the display follows the table's moves on), a tablebase hit.
+enum PV_ORIGIN { PV_SEARCHED = 0, PV_HASH = 1, PV_TABLEBASE = 2 };
+
+// Ends the principal variation of pv[ply-1] at this node.
+void ClosePV(TREE *tree, int ply, PV_ORIGIN origin);
 // Backs the variation of pv[ply] up into pv[ply-1].
 void BackUpPV(TREE *tree, int ply);
