@@ -14,10 +14,8 @@
 
 // Both replace the game position and the hash tables, so neither may run
 // inside a search.
-static int SearchRunning() { return thinking || pondering; }
-
 int CmdTest(TREE *) {
-  if (SearchRunning()) return COMMAND_BUSY;
+  if (Searching()) return COMMAND_BUSY;
   // Split again without "/" so that the file name keeps its directories.
   const std::vector<std::string> words = SplitWords(buffer, " \t;=");
   if (words.size() < 2) {
@@ -39,7 +37,7 @@ int CmdTest(TREE *) {
 }
 
 int CmdBench(TREE *) {
-  if (SearchRunning()) return COMMAND_BUSY;
+  if (Searching()) return COMMAND_BUSY;
   Bench();
   return COMMAND_DONE;
 }
@@ -47,7 +45,7 @@ int CmdBench(TREE *) {
 // "annotate", "annotateh" and "annotatet": the annotator reads its output
 // form from the command word itself.
 int CmdAnnotate(TREE *) {
-  if (SearchRunning()) return COMMAND_BUSY;
+  if (Searching()) return COMMAND_BUSY;
   Annotate();
   return COMMAND_DONE;
 }

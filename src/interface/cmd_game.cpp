@@ -19,8 +19,6 @@
 #include "search/parallel.h"
 #include "search/timecontrol.h"
 
-static int Searching() { return thinking || pondering; }
-
 // Bounds of the clock settings. The time allocation works in int
 // centiseconds and multiplies a clock by up to a whole control's moves, so a
 // clock stays at most five hours and a control at most MAX_TC_MOVES moves.

@@ -16,7 +16,6 @@
 #include "search/ponder.h"
 
 static int CpuCount() { return max_threads < 1 ? 1 : max_threads; }
-static int Searching() { return thinking || pondering; }
 
 // Forgets the expected reply and the kept variation: the game changed.
 void ForgetVariation() {

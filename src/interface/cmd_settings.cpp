@@ -152,7 +152,7 @@ int CmdChannel(TREE *) {
 int CmdDisplay(TREE *tree) {
   if (nargs < 2) {
     // During a search the tree holds the position of the node being searched.
-    DisplayChessBoard(stdout, thinking || pondering ? display : tree->pos);
+    DisplayChessBoard(stdout, Searching() ? display : tree->pos);
     return COMMAND_DONE;
   }
   if (Is(args[1], "*")) {

@@ -21,8 +21,6 @@ constexpr uint64_t MIN_PAWN_HASH_BYTES = 16384;  // 16K: 512 entries
 constexpr size_t PAWN_HASH_ENTRY_BYTES = 32;
 constexpr size_t DEFAULT_EGTB_CACHE = 1048576;
 
-bool Searching() { return thinking || pondering; }
-
 // The unit factor of a size word: 1024 for "K" or "k", 1048576 for "M" or
 // "m", both when both occur.
 uint64_t UnitFactor(const char *word) {

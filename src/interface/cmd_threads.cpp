@@ -10,8 +10,6 @@
 
 namespace {
 
-int Searching() { return thinking || pondering; }
-
 // The whole-number argument in low..high; otherwise says so and is false.
 bool Argument(const char *what, long low, long high, long *value) {
   char *end = nullptr;

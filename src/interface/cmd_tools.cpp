@@ -161,7 +161,7 @@ static int EndProgram() {
   abort_search = 1;
   // The helper threads are inside the tree while a search runs: the search
   // stops first, and the line runs again once it has.
-  if (thinking || pondering) return COMMAND_STOP_SEARCH;
+  if (Searching()) return COMMAND_STOP_SEARCH;
   quit = 1;
   // The last score, from White's side, is learned for the book line played.
   if (moves_out_of_book)

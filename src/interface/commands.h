@@ -7,6 +7,10 @@
 
 typedef int (*CommandHandler)(TREE *tree);
 
+// True while the engine thinks or ponders: commands that change the game or
+// its tables wait or stop the search then.
+bool Searching();
+
 int CmdDot(TREE *tree);
 int CmdAccepted(TREE *tree);
 int CmdAdaptive(TREE *tree);

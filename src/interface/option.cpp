@@ -183,12 +183,14 @@ static int BusyCode(const OPTION_ENTRY &entry) {
   }
 }
 
+bool Searching() { return thinking || pondering; }
+
 // "!" passes the rest of the line to the shell, but only for a line typed at
 // an interactive terminal outside the protocols and between searches: lines
 // from files, the rc file, a front end or a chess server never reach it.
 static int ShellEscape() {
   if (xboard || ics) return COMMAND_DONE;
-  if (thinking || pondering) return COMMAND_BUSY;
+  if (Searching()) return COMMAND_BUSY;
   if (!LineFromTerminal(buffer)) {
     Print(DISPLAY_GENERAL, "shell escape is only accepted from the console\n");
     return COMMAND_DONE;
@@ -201,7 +203,7 @@ int Option(TREE *tree) {
   nargs = ReadParse(buffer, args, StrCnt(buffer, '/') > 6 ? " \t;=" : " \t;=/");
   if (nargs == 0 || args[0][0] == '#') return COMMAND_DONE;
   if (initialized && epd_command_check && epd_command_check(buffer)) {
-    if (thinking || pondering) return COMMAND_BUSY;
+    if (Searching()) return COMMAND_BUSY;
     epd_command(buffer);
     return COMMAND_DONE;
   }
