@@ -81,7 +81,8 @@ int CmdInput(TREE *) {
     return COMMAND_DONE;
   }
   if (!InputPushFile(file)) {
-    Print(DISPLAY_ALL, "ERROR.  too many command files open\n");
+    Print(DISPLAY_ALL, "ERROR.  %s not read: command files nested more than %d deep\n",
+          name.c_str(), MAX_INPUT_DEPTH);
     fclose(file);
   }
   return COMMAND_DONE;

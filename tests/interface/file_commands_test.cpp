@@ -130,6 +130,34 @@ TEST(FileCommands, CommandFilesComeBeforeLinesAlreadyTyped) {
   }
 }
 
+// A file that inputs itself, or two that input each other, stop at the
+// nesting limit with a message that names the file; what standard input had
+// delivered already still runs, and a ping typed afterwards is answered.
+TEST(FileCommands, CommandFilesThatInputThemselvesStop) {
+  TempDir dir;
+  dir.Write("self.txt", "echo\ninput self.txt\n");
+  dir.Write("a.txt", "input b.txt\n");
+  dir.Write("b.txt", "input a.txt");  // no newline at its end
+  const struct {
+    const char *file, *refused;
+  } cases[] = {{"self.txt", "ERROR.  self.txt not read"}, {"a.txt", "ERROR.  a.txt not read"}};
+  for (const auto &c : cases) {
+    RUN_RESULT run =
+        RunProgram(dir.path(), std::string("input ") + c.file + "\nperft 1\nquit\n", {}, 20);
+    EXPECT_EQ(run.status, 0) << c.file << run.out;
+    const size_t refused = run.out.find(c.refused);
+    ASSERT_NE(refused, std::string::npos) << c.file << run.out;
+    EXPECT_NE(run.out.find("total moves=20 ", refused), std::string::npos) << c.file << run.out;
+
+    EngineProcess engine({}, dir.path());
+    engine.Send(std::string("input ") + c.file);
+    EXPECT_NE(engine.ExpectContaining(c.refused), EngineProcess::kTimeout) << engine.Transcript();
+    engine.Send("ping 7");
+    EXPECT_NE(engine.ExpectContaining("pong 7"), EngineProcess::kTimeout) << engine.Transcript();
+    EXPECT_EQ(engine.CloseAndWait(), 0);
+  }
+}
+
 TEST(FileCommands, UnusableFilesAreReportedAndTheProgramGoesOn) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));

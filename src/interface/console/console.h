@@ -48,7 +48,10 @@ void ReadClear();
 // Makes file (open for reading) the current input, for the console to close
 // at its end. The unread lines of the source it replaces wait beneath it and
 // come back when the file ends or InputCloseFile closes it. 0 when too many
-// files are open on top of one another (nothing changes).
+// files are open on top of one another, or when the line being run comes from
+// the last of MAX_INPUT_DEPTH command files opened one from another (nothing
+// changes).
+constexpr int MAX_INPUT_DEPTH = 8;
 int InputPushFile(FILE *file);
 // Closes the file being read (not standard input): reading goes on with the
 // source beneath it, its unread lines intact.

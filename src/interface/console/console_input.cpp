@@ -4,7 +4,11 @@
 // A command file read by "input" goes on top of the source that named it:
 // that source's unread lines (standard input may have delivered several at
 // once) wait in a buffer of their own and are read when the file ends or is
-// closed, so a command file's lines always come before them.
+// closed, so a command file's lines always come before them. A file that
+// "input" names from a command file counts one more in the chain of files
+// opened one from another (it also counts when it replaces the file that
+// named it), and a chain longer than MAX_INPUT_DEPTH is refused: a file that
+// inputs itself ends there instead of running for ever.
 //
 // cmd_buffer is always NUL-terminated text of at most BUFFER_SIZE-1 bytes: a
 // read takes no more than the room left, NUL bytes arriving are turned into
@@ -38,11 +42,13 @@ struct INPUT_SOURCE {
   FILE *stream;
   char text[BUFFER_SIZE];
   int discarding, untrusted_bytes;
+  int chain;
   FILE *above;  // the file opened on top of it
 };
-constexpr int MAX_INPUT_DEPTH = 8;
 static INPUT_SOURCE beneath[MAX_INPUT_DEPTH];
 static int depth;            // sources waiting beneath the current one
+static int chain;            // command files opened one from another to reach this input
+static int line_chain;       // the chain of the source that delivered the last line
 static int ended_with_line;  // the current file has ended; its last line is still buffered
 
 static int HasNewline() { return strchr(cmd_buffer, '\n') != nullptr; }
@@ -59,14 +65,16 @@ static void Append(const char *data, int n, int typed) {
 }
 
 int InputPushFile(FILE *file) {
-  if (depth == MAX_INPUT_DEPTH) return 0;
+  if (depth == MAX_INPUT_DEPTH || line_chain >= MAX_INPUT_DEPTH) return 0;
   INPUT_SOURCE &saved = beneath[depth++];
   saved.stream = input_stream ? input_stream : stdin;
   memcpy(saved.text, cmd_buffer, sizeof(saved.text));
   saved.discarding = discarding;
   saved.untrusted_bytes = untrusted_bytes;
+  saved.chain = chain;
   saved.above = file;
   input_stream = file;
+  chain = line_chain + 1;
   cmd_buffer[0] = 0;
   discarding = untrusted_bytes = ended_with_line = 0;
   return 1;
@@ -80,7 +88,7 @@ void InputCloseFile() {
     // A file made the input directly: the bytes left are its own.
     input_stream = stdin;
     cmd_buffer[0] = 0;
-    discarding = untrusted_bytes = 0;
+    discarding = untrusted_bytes = chain = 0;
     return;
   }
   const INPUT_SOURCE &saved = beneath[--depth];
@@ -88,6 +96,7 @@ void InputCloseFile() {
   memcpy(cmd_buffer, saved.text, sizeof(cmd_buffer));
   discarding = saved.discarding;
   untrusted_bytes = saved.untrusted_bytes;
+  chain = saved.chain;
 }
 
 #ifndef _WIN32
@@ -159,7 +168,7 @@ int ReadInput() {
 
 void ReadClear() {
   while (depth > 0 && input_stream != stdin) InputCloseFile();
-  depth = 0;
+  depth = chain = 0;
   cmd_buffer[0] = 0;
   ended_with_line = 0;
   discarding = 0;
@@ -199,6 +208,7 @@ int Read(int wait, char *line) {
   char *cr = strchr(cmd_buffer, '\r');
   if (cr) *cr = ' ';
   strcpy(line, cmd_buffer);
+  line_chain = chain;
   int consumed = (int)(nl + 1 - cmd_buffer);
   memmove(cmd_buffer, nl + 1, strlen(nl + 1) + 1);
   last_from_terminal = untrusted_bytes == 0 && InputIsTerminal();
