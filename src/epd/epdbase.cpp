@@ -6,6 +6,7 @@
 
 #include "epd/epdstate.h"
 
+namespace epdkit {
 // ---- tables
 const char *asccv[2] = {"w", "b"};
 const char *ascpv[6] = {"P", "N", "B", "R", "Q", "K"};
@@ -35,6 +36,8 @@ eseT *esebaseptr, *eseptr;
 rbT ret_rb;
 mT ret_m;
 gamT *head_gamptr, *tail_gamptr;
+}  // namespace epdkit
+
 static tknT *head_tknptr, *tail_tknptr;
 
 // ---- fatal exit, memory, strings

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "epd/epdglue.h"
-#include "epd/epdstate.h"
 #include "globals.h"
 #include "interface/console/console.h"
 #include "search/search.h"

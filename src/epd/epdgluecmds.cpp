@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "epd/epdglue.h"
-#include "epd/epdstate.h"
 
 // ---- commands that do nothing or are not implemented
 static int EGProcessNOOP() { return 1; }

@@ -9,7 +9,6 @@
 
 #include "board/board.h"
 #include "epd/epdglue.h"
-#include "epd/epdstate.h"
 #include "globals.h"
 #include "interface/console/history.h"
 #include "search/hash.h"
@@ -109,7 +108,7 @@ static void EGInform(epdT *epdptr, siT *flagptr) {
   const char *result = EPDPGNGetSTR(default_gamptr, EPDPGNFetchTagIndex("Result"));
   if (!*result) return EPDPutGTIM(default_gamptr, gtim_u);
   for (siT gtim = 0; gtim < gtimL; gtim++)
-    if (!strcmp(result, gtimstrv[gtim])) EPDPutGTIM(default_gamptr, gtim);
+    if (!strcmp(result, epdkit::gtimstrv[gtim])) EPDPutGTIM(default_gamptr, gtim);
 }
 
 static void EGExecute(epdT *epdptr, siT *flagptr) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "epd/epdglue.h"
-#include "epd/epdstate.h"
 #include "globals.h"
 #include "interface/console/history.h"
 

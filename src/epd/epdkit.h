@@ -171,7 +171,10 @@ constexpr epdsoT epdso_refreq = 33;
 constexpr epdsoT epdso_sm = 35;
 constexpr epdsoT epdso_sv = 36;
 
-// ---- tables filled by EPDInit
+// ---- the kit's data: tables filled by EPDInit (the kit's own state is in
+// epdstate.h); a namespace of its own keeps names such as ply and xb apart
+// from the engine's.
+namespace epdkit {
 extern const char *asccv[2], *ascpv[6], *ascrv[8], *ascfv[8];
 extern const char *epdsostrv[epdsoL];
 extern const char *refcomstrv[refcomL], *refreqstrv[refreqL];
@@ -183,6 +186,7 @@ extern pT cv_p_cpv[16];
 extern cT inv_cv[2];
 extern siT dvv[16], xdvv[16];
 extern xbT xb;
+}  // namespace epdkit
 
 // ---- foundations
 [[noreturn]] void EPDFatal(const char *s);
@@ -223,6 +227,8 @@ void EPDAppendEOP(epdT *epdptr, eopT *eopptr);
 eopT *EPDLocateEOP(epdT *epdptr, const char *opsym);
 void EPDReleaseEOP(eopT *eopptr);
 eopT *EPDCloneEOP(eopT *eopptr);
+// Unlinks an operation from its record (it is not released).
+void EPDUnlinkEOP(epdT *epdptr, eopT *eopptr);
 
 epdT *EPDNewEPD();
 void EPDReleaseOperations(epdT *epdptr);
@@ -279,6 +285,12 @@ void EPDRetractUpdate();
 void EPDRetractAll();
 void EPDCollapse();
 siT EPDRoomForMove();
+
+// True when two moves are the same move (flags aside).
+inline bool EPDSameMove(const mT *a, const mT *b) {
+  return a->m_frsq == b->m_frsq && a->m_tosq == b->m_tosq && a->m_frcp == b->m_frcp &&
+         a->m_tocp == b->m_tocp && a->m_scmv == b->m_scmv;
+}
 lliT EPDEnumerate(siT depth);
 
 // ---- SAN
@@ -311,6 +323,16 @@ siT EPDNormalizeFile(const char *fn0, const char *fn1);
 siT EPDScoreFile(const char *fn, bmsT *bmsptr);
 siT EPDEnumerateFile(siT depth, const char *fn0, const char *fn1, lliT *totalptr);
 siT EPDSameFile(const char *fn0, const char *fn1);
+
+// Opening of the file frame's output: refuses an output that names the input.
+FILE *EPDOpenOutput(const char *fn0, const char *fn1);
+
+// The file frame: reads fn0 a record a line, applies step to each (NULL for
+// none) and writes it normalised to fn1; 1 when both files opened and every
+// line succeeded. *openfault (when given) tells 1 for an input and 2 for an
+// output that could not be opened.
+typedef siT (*EPDStepT)(epdT *epdptr, void *context);
+siT EPDProcessFile(const char *fn0, const char *fn1, EPDStepT step, void *context, siT *openfault);
 
 // ---- referee link
 // The handler of one referee command: the reply record or NULL; it sets

@@ -3,6 +3,7 @@
 
 #include "epd/epdkit.h"
 
+namespace epdkit {
 // The current position and its history.
 extern rbT EPDboard;
 extern eseT ese;
@@ -20,6 +21,7 @@ extern mT ret_m;
 
 // The list of open game records.
 extern gamT *head_gamptr, *tail_gamptr;
+}  // namespace epdkit
 
 // Links a node at the tail of a doubly linked list with head and tail pointers.
 template <typename Node>
@@ -50,23 +52,7 @@ inline void EPDUnlink(Node *&head, Node *&tail, Node *node, Node *Node::*prev, N
 // Bordered index of a real square.
 inline int EPDXSquare(sqT sq) { return 68 + 16 * (sq >> 3) + (sq & 7); }
 
-inline cT EPDColorOf(cpT cp) { return cv_c_cpv[cp]; }
+inline cT EPDColorOf(cpT cp) { return epdkit::cv_c_cpv[cp]; }
 
-// True when two moves are the same move (flags aside).
-inline bool EPDSameMove(const mT *a, const mT *b) {
-  return a->m_frsq == b->m_frsq && a->m_tosq == b->m_tosq && a->m_frcp == b->m_frcp &&
-         a->m_tocp == b->m_tocp && a->m_scmv == b->m_scmv;
-}
-
-// Unlinks an operation from its record (it is not released).
-void EPDUnlinkEOP(epdT *epdptr, eopT *eopptr);
-
-// Opening of the file frame's output: refuses an output that names the input.
-FILE *EPDOpenOutput(const char *fn0, const char *fn1);
-
-// The file frame: reads fn0 a record a line, applies step to each (NULL for
-// none) and writes it normalised to fn1; 1 when both files opened and every
-// line succeeded. *openfault (when given) tells 1 for an input and 2 for an
-// output that could not be opened.
-typedef siT (*EPDStepT)(epdT *epdptr, void *context);
-siT EPDProcessFile(const char *fn0, const char *fn1, EPDStepT step, void *context, siT *openfault);
+// The kit's own sources name its data unqualified.
+using namespace epdkit;

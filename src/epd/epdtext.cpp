@@ -5,7 +5,7 @@
 #include "epd/epdstate.h"
 
 // In ascending byte order, so index order is normal order.
-const char *epdsostrv[epdsoL] = {
+const char *epdkit::epdsostrv[epdsoL] = {
     "acd",    "acn",    "acs",         "am",         "bm",         "c0",          "c1",   "c2",
     "c3",     "c4",     "c5",          "c6",         "c7",         "c8",          "c9",   "cc",
     "ce",     "dm",     "draw_accept", "draw_claim", "draw_offer", "draw_reject", "eco",  "fmvn",

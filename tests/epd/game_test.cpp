@@ -67,7 +67,7 @@ std::vector<std::string> PlayRandomGame(gamT *gamptr, int max_plies) {
     mT m = *EPDFetchMove((siT)((NextRandom() >> 8) % EPDFetchMoveCount()));
     const siT gtim = (m.m_flag & mf_stmt) ? gtim_d : (m.m_flag & mf_chmt) ? EPDFetchACTC() : gtim_u;
     EPDPutGTIM(gamptr, gtim);
-    EPDPGNPutSTR(gamptr, 6, gtimstrv[gtim]);
+    EPDPGNPutSTR(gamptr, 6, epdkit::gtimstrv[gtim]);
     EPDGameAppendMove(gamptr, &m);
     EPDExecuteUpdate(&m);
     EPDCollapse();

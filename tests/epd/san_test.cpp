@@ -7,6 +7,7 @@ namespace {
 std::string Reads(const std::string &text, siT strict = 0) {
   mT *mptr = EPDSANDecodeAux(text.c_str(), strict);
   if (!mptr) return "none";
+  using namespace epdkit;
   return std::string(ascfv[mptr->m_frsq & 7]) + ascrv[mptr->m_frsq >> 3] + ascfv[mptr->m_tosq & 7] +
          ascrv[mptr->m_tosq >> 3] +
          (mptr->m_scmv >= scmv_ppn ? std::string("=") + ascpv[cv_p_scmvv[mptr->m_scmv]] : "");
@@ -106,7 +107,9 @@ TEST_F(KitTest, ArbitraryTextReadsAsAMoveOrNone) {
     for (int n = 1 + (state = state * 1103515245u + 12345u) % 20; n > 0; n--)
       text += alphabet[((state = state * 1103515245u + 12345u) >> 8) % (sizeof(alphabet) - 1)];
     mT *mptr = EPDSANDecodeAux(text.c_str(), 0);
-    if (mptr) EXPECT_EQ(EPDSANDecodeAux(San(mptr).c_str(), 1), mptr) << text;
+    if (mptr) {
+      EXPECT_EQ(EPDSANDecodeAux(San(mptr).c_str(), 1), mptr) << text;
+    }
   }
   EXPECT_EQ(EPDSANDecodeAux(std::string(4000, 'e').c_str(), 0), nullptr);
 }

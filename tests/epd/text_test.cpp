@@ -47,7 +47,7 @@ const char kStart[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 TEST_F(KitTest, EveryStandardOpcodeRoundTripsInNormalForm) {
   std::vector<std::string> operations;
   for (int i = 0; i < epdsoL; i++) {
-    std::string op = epdsostrv[i];
+    std::string op = epdkit::epdsostrv[i];
     if (op == "am" || op == "bm")
       op += " e4 Nf3 d4";
     else if (i % 3 == 0)

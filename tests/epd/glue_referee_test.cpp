@@ -250,7 +250,9 @@ TEST(RefereeLink, DeadRefereeEndsTheRun) {
 TEST(RefereeLink, MissingPipesFailWithoutCreatingThem) {
   for (const char *existing : {"", ".pc0", ".pc1"}) {
     EngineProcess engine;
-    if (*existing) ASSERT_EQ(mkfifo((engine.Dir() + "/base" + existing).c_str(), 0600), 0);
+    if (*existing) {
+      ASSERT_EQ(mkfifo((engine.Dir() + "/base" + existing).c_str(), 0600), 0);
+    }
     engine.Send("epdcomm base");
     EXPECT_NE(engine.Expect(kFault), EngineProcess::kTimeout) << existing;
     for (const char *suffix : {".pc0", ".pc1"})
@@ -308,9 +310,10 @@ TEST_P(RefereeMessages, EndTheRunAndKeepTheEnginesGame) {
   for (const std::string &line : GetParam().lines) slave.referee.Send(line);
   EXPECT_EQ(slave.referee.Receive(), Referee::kEnd);
   EXPECT_NE(slave.engine.Expect(kFault), EngineProcess::kTimeout);
-  if (*GetParam().message)
+  if (*GetParam().message) {
     EXPECT_NE(slave.engine.Transcript().find(GetParam().message), std::string::npos)
         << slave.engine.Transcript();
+  }
   slave.engine.Send("epdshow");
   EXPECT_NE(slave.engine.ExpectContaining(GetParam().position), EngineProcess::kTimeout);
 }
