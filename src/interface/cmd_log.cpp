@@ -134,21 +134,18 @@ static int SetPath(char *path, int is_log_path) {
   return COMMAND_DONE;
 }
 
-// Changing where the log and the books are found after they were opened
-// takes effect only for the next game's files.
-static void WarnIfLate() {
-  if (log_file) Print(DISPLAY_ALL, "ERROR -- this must be used on command line only\n");
+// Where the log and the books are found is settled by start-up, which opens
+// them: a later change is refused, since the next game would look for its
+// files where none can be (the game-history file failing ends the program).
+static int RefusedAfterStartUp() {
+  if (!log_file && !history_file) return 0;
+  Print(DISPLAY_ALL, "ERROR -- this must be used on command line only\n");
+  return 1;
 }
 
-int CmdLogpath(TREE *) {
-  WarnIfLate();
-  return SetPath(log_path, 1);
-}
+int CmdLogpath(TREE *) { return RefusedAfterStartUp() ? COMMAND_DONE : SetPath(log_path, 1); }
 
-int CmdBookpath(TREE *) {
-  WarnIfLate();
-  return SetPath(book_path, 0);
-}
+int CmdBookpath(TREE *) { return RefusedAfterStartUp() ? COMMAND_DONE : SetPath(book_path, 0); }
 
 int CmdTbpath(TREE *) { return SetPath(tb_path, 0); }
 

@@ -223,6 +223,18 @@ TEST(FileCommands, PathsAreSetOnTheCommandLine) {
   EXPECT_NE(run.out.find("this must be used on command line only"), std::string::npos);
 }
 
+// After start-up the log and book paths are refused and keep their values:
+// the next game opens its files where they were, and "book on" looks in ".".
+TEST(FileCommands, LatePathsAreRefused) {
+  TempDir dir;
+  RUN_RESULT run =
+      RunProgram(dir.path(), "logpath nowhere\nbookpath nowhere\nsd 2\nc4\nnew\nbook on\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "ERROR -- this must be used on command line only"), 2) << run.out;
+  EXPECT_NE(run.out.find("unable to open book file [./book.bin]."), std::string::npos) << run.out;
+  EXPECT_TRUE(dir.Exists("game.002")) << run.out;
+}
+
 // Without a person at a terminal the help file is shown whole: no line of the
 // script is taken as the key that turns a page.
 TEST(FileCommands, HelpShowsTheFileAndItsTopics) {
