@@ -1,14 +1,11 @@
-// The move-generation counters ("perft", "perf") and the end of the program
-// ("end", "quit").
+// The move-generation counters ("perft", "perf").
 #include <chrono>
 #include <cstdlib>
 
 #include "board/board.h"
-#include "book/learn.h"
 #include "globals.h"
 #include "interface/commands.h"
 #include "interface/console/console.h"
-#include "interface/newgame.h"
 
 // The deepest perft: one ply per level from ply 1, and the per-ply arrays end
 // at ply 64.
@@ -154,28 +151,3 @@ int CmdPerf(TREE *tree) {
   fflush(stdout);
   return COMMAND_DONE;
 }
-
-// Ends the program: learns from the game, closes the book, game-history and
-// log files.
-static int EndProgram() {
-  abort_search = 1;
-  // The helper threads are inside the tree while a search runs: the search
-  // stops first, and the line runs again once it has.
-  if (Searching()) return COMMAND_STOP_SEARCH;
-  quit = 1;
-  // The last score, from White's side, is learned for the book line played.
-  if (moves_out_of_book)
-    LearnBook(varkel_is_white ? last_search_value : -last_search_value, 0, 0, 1);
-  if (book_file) fclose(book_file);
-  if (books_file) fclose(books_file);
-  book_file = books_file = normal_bs_file = nullptr;
-  if (history_file) fclose(history_file);
-  history_file = nullptr;
-  if (log_file) fclose(log_file);
-  log_file = nullptr;
-  VarkelExit(0);
-}
-
-int CmdEnd(TREE *) { return EndProgram(); }
-
-int CmdQuit(TREE *) { return EndProgram(); }

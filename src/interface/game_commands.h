@@ -1,4 +1,4 @@
-// Helpers shared by the game-control and protocol commands.
+// Helpers shared by the game-control, clock and protocol commands.
 #pragma once
 
 #include "chess.h"
@@ -6,6 +6,12 @@
 // Builds a command line in buffer (printf-style) and runs it through the
 // interpreter; args and nargs are overwritten. Returns the interpreter's code.
 int RunLine(TREE *tree, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// A whole number argument, bounded far beyond any setting so that scaling it
+// to centiseconds cannot overflow.
+long long Number(const char *text);
+// True when value lies in low .. high; otherwise says so and is false.
+bool InRange(const char *what, double value, long long low, long long high);
 
 // Forgets the expected reply and the kept variation after the game changed.
 void ForgetVariation();
