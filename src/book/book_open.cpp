@@ -6,7 +6,7 @@
 #include "book/book_file.h"
 #include "globals.h"
 #include "interface/console/console.h"
-#include "interface/newgame.h"
+#include "interface/game_commands.h"
 
 namespace {
 

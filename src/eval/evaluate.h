@@ -54,9 +54,6 @@ void FlopPosition(TREE *tree);
 // tree ends up back where it started) and leaves the four scores. 1 when
 // they agree.
 int EVTestPosition(TREE *tree, int nargs, char args[][ARG_SIZE], int scores[4]);
-// The "evtest" command: the symmetry test over every position of a file,
-// reporting the positions whose four scores differ.
-void EVTest(const char *filename);
 // Called when PreEvaluate must turn the transposition table's scores into
 // move hints; the search installs it (null: nothing to clear).
 extern void (*clear_hash_scores_hook)(void);

@@ -52,8 +52,8 @@ void ScoreRow(const char *label, int phase, int *acc_mg, int *acc_eg, TERM term)
   Print(DISPLAY_GENERAL, " %s  |\n", DisplayEvaluation(beg, 1));
 }
 
-}  // namespace
-
+// The "evtest" command: the symmetry test over every position of a file,
+// reporting the positions whose four scores differ.
 void EVTest(const char *filename) {
   FILE *file = fopen(filename, "r");
   if (!file) {
@@ -84,6 +84,8 @@ void EVTest(const char *filename) {
   fclose(file);
   InputCloseFile();  // a command file that ran the test is left
 }
+
+}  // namespace
 
 int CmdEvtest(TREE *tree) {
   (void)tree;

@@ -13,6 +13,9 @@ long long Number(const char *text);
 // True when value lies in low .. high; otherwise says so and is false.
 bool InRange(const char *what, double value, long long low, long long high);
 
+// Closes the book stream opened for a special player, if one is open.
+void CloseSpecialPlayerBook();
+
 // Forgets the expected reply and the kept variation after the game changed.
 void ForgetVariation();
 

@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "globals.h"
 #include "interface/console/console.h"
+#include "interface/game_commands.h"
 #include "interface/init.h"
 #include "search/hash.h"
 #include "search/ponder.h"

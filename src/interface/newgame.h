@@ -18,6 +18,3 @@ void Pass();
 // Sends a result line to the front end and the log, and keeps the result
 // ("1-0", "0-1", "1/2-1/2") for the game record.
 void AnnounceResult(const char *result, const char *line);
-
-// Closes the book stream opened for a special player, if one is open.
-void CloseSpecialPlayerBook();
