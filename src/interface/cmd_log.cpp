@@ -52,10 +52,7 @@ static void LogOn() {
 }
 
 static void LogOff() {
-  if (!log_file) return;
-  fclose(log_file);
-  log_file = nullptr;
-  remove(log_filename);
+  if (log_file) RemoveLogFile();
 }
 
 // Writes the last n lines of the current log to out.

@@ -2,13 +2,11 @@
 #include "interface/init.h"
 
 #include <errno.h>
+#ifndef _WIN32
 #include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,6 +32,7 @@
 #include "search/movepick.h"
 #include "search/parallel.h"
 #ifdef _WIN32
+#include "platform/windows/files.h"
 #include "platform/windows/numa.h"
 #endif
 #include "search/search.h"
@@ -41,7 +40,8 @@
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
 constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back
 
-static int reuse_id;  // the number InitializeGetLogID took back, 0 for none
+static int reuse_id;       // the number InitializeGetLogID took back, 0 for none
+static int reuse_fd = -1;  // that log, open and locked, -1 for none
 
 // Copies an environment variable into a path text (truncated to fit).
 static void PathFromEnvironment(const char *name, char *path) {
@@ -56,23 +56,61 @@ static int ComposeLogNames(int id) {
   return a < FILENAME_SIZE && b < FILENAME_SIZE;
 }
 
-#ifdef _WIN32
-// The Windows build always starts a log of its own.
-static int ShortFreeLog(const char *) { return 0; }
-static void MarkLogInUse(FILE *) {}
-#else
-// 1 when the log is at most REUSE_LOG_BYTES long and no running engine holds it.
-static int ShortFreeLog(const char *name) {
-  int fd = open(name, O_RDWR);
-  if (fd < 0) return 0;
-  struct stat st;
-  int ok =
-      fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES && flock(fd, LOCK_EX | LOCK_NB) == 0;
-  close(fd);
-  return ok;
+#ifndef _WIN32
+// A run holds an exclusive lock on its log for as long as that number's log
+// and game history are its own. Another run takes a log back only when it
+// locks the log itself, and keeps that lock from its check to the reuse.
+
+// 1 when fd is locked by this run and name still names that file (a run that
+// gives its number up removes the log while it holds it).
+static int LockAsNamed(int fd, const char *name) {
+  struct stat open_file, named;
+  return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &open_file) == 0 &&
+         stat(name, &named) == 0 && open_file.st_dev == named.st_dev &&
+         open_file.st_ino == named.st_ino;
 }
 
-static void MarkLogInUse(FILE *log) { flock(fileno(log), LOCK_EX | LOCK_NB); }
+// The log, open and locked, when it is at most REUSE_LOG_BYTES long and no
+// running engine holds it; else -1.
+static int LockShortFreeLog(const char *name) {
+  int fd = open(name, O_RDWR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (LockAsNamed(fd, name) && fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES) return fd;
+  close(fd);
+  return -1;
+}
+
+// The log taken back (taken, its locked descriptor), emptied; or a fresh one,
+// created exclusively and locked at once. Null with errno EEXIST when another
+// run has the number, also when it locked the fresh file first (it took the
+// empty log back and keeps it).
+static FILE *OpenLog(const char *name, int taken) {
+  int fd = taken;
+  if (fd >= 0) {
+    if (ftruncate(fd, 0) != 0) {
+      close(fd);
+      return nullptr;
+    }
+  } else {
+    fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return nullptr;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      close(fd);
+      errno = EEXIST;
+      return nullptr;
+    }
+  }
+  FILE *log = fdopen(fd, "w");
+  if (!log) close(fd);
+  return log;
+}
+
+// The game history beside the log: emptied when the log was taken back (its
+// lock guards both), else created exclusively.
+static FILE *OpenGameHistory(const char *name, int reuse) {
+  return fopen(name, reuse ? "w+" : "wx+");
+}
 #endif
 
 int InitializeGetLogID() {
@@ -85,35 +123,22 @@ int InitializeGetLogID() {
       fclose(f);
     }
     log_id = n;
-    if (log_id > 1 && ComposeLogNames(log_id - 1) && ShortFreeLog(log_filename)) {
-      log_id--;
-      reuse_id = log_id;
+    if (log_id > 1 && ComposeLogNames(log_id - 1)) {
+      reuse_fd = LockShortFreeLog(log_filename);
+      if (reuse_fd >= 0) reuse_id = --log_id;
     }
   }
   return log_id++;
 }
 
-#ifdef _WIN32
-// The game history is read and written as fixed 10-byte records, so it is
-// binary there; and the system's C runtime may not know fopen's "x", so a
-// fresh file is created exclusively by hand (errno EEXIST when another run
-// has it).
-static FILE *OpenFresh(const char *name, int reuse, int update) {
-  const char *mode = update ? "w+b" : "w";
-  if (reuse) return fopen(name, mode);
-  int flags = _O_CREAT | _O_EXCL | (update ? _O_RDWR | _O_BINARY : _O_WRONLY | _O_TEXT);
-  int fd = _open(name, flags, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  FILE *file = _fdopen(fd, mode);
-  if (!file) _close(fd);
-  return file;
+void RemoveLogFile() {
+  // Removed while still open and locked, so no starting run takes the number
+  // back in between; a system that removes no open file removes it after.
+  int removed = remove(log_filename) == 0;
+  fclose(log_file);
+  log_file = nullptr;
+  if (!removed) remove(log_filename);
 }
-#else
-static FILE *OpenFresh(const char *name, int reuse, int update) {
-  if (reuse) return fopen(name, update ? "w+" : "w");
-  return fopen(name, update ? "wx+" : "wx");
-}
-#endif
 
 int OpenLogFiles() {
   int id = InitializeGetLogID();
@@ -122,19 +147,19 @@ int OpenLogFiles() {
       Print(DISPLAY_ALL, "ERROR.  log path \"%s\" is too long for its file names\n", log_path);
       return 0;
     }
-    int reuse = id == reuse_id;
+    int taken = id == reuse_id ? reuse_fd : -1;
     reuse_id = 0;
-    FILE *log = OpenFresh(log_filename, reuse, 0);
+    reuse_fd = -1;
+    FILE *log = OpenLog(log_filename, taken);
     if (!log && errno == EEXIST) continue;  // another run took this number
-    FILE *history = OpenFresh(history_filename, reuse, 1);
+    FILE *history = OpenGameHistory(history_filename, taken >= 0);
     if (!history && errno == EEXIST) {
       if (log) {
-        fclose(log);
-        remove(log_filename);
+        log_file = log;
+        RemoveLogFile();
       }
       continue;
     }
-    if (log) MarkLogInUse(log);
     log_file = log;
     history_file = history;
     return history != nullptr;

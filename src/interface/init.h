@@ -11,9 +11,11 @@ void StartUp(int argc, char **argv);
 void Initialize();
 // The number of the log and game-history files to open next. The first call
 // of a run searches for the first free number (taking back a short log that
-// no running engine holds); later calls count on.
+// no running engine holds, locked from then on); later calls count on.
 int InitializeGetLogID();
 // Opens log_file and history_file under the next free number, creating each
 // file afresh so that no other run's files are overwritten. Returns 0 when the
 // game-history file cannot be created (log_file may then be open).
 int OpenLogFiles();
+// Closes log_file and removes its file (log_filename), giving the number up.
+void RemoveLogFile();

@@ -32,11 +32,7 @@ static void OpenNextGameFiles() {
   if (history_file) fclose(history_file);
   log_file = history_file = nullptr;
   int opened = OpenLogFiles();
-  if (!log_was_open && log_file) {
-    fclose(log_file);
-    remove(log_filename);
-    log_file = nullptr;
-  }
+  if (!log_was_open && log_file) RemoveLogFile();
   if (!opened) {
     printf("ERROR, unable to open game history file, exiting\n");
     VarkelExit(1);

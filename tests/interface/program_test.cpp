@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <latch>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -176,6 +182,47 @@ TEST(Program, RunningEngineKeepsItsLog) {
   const std::string log = dir.Read("log.001");
   EXPECT_NE(log.find("Varkel v"), std::string::npos) << log;
   EXPECT_NE(log.find("quit"), std::string::npos) << log;
+}
+
+// Engines started together in one folder each keep a log and a game file of
+// their own: none takes over or empties the files another has just made. All
+// of them answer a ping before any ends, since a short log of a run that has
+// ended may be taken back.
+TEST(Program, EnginesStartedTogetherKeepTheirOwnFiles) {
+  constexpr int kEngines = 8;
+  for (int round = 0; round < 20 && !HasFailure(); round++) {
+    TempDir dir;
+    std::unique_ptr<EngineProcess> engines[kEngines];
+    std::latch gate(kEngines);  // the engines start at one moment
+    std::vector<std::thread> starts;
+    for (auto &engine : engines)
+      starts.emplace_back([&engine, &dir, &gate] {
+        gate.arrive_and_wait();
+        engine = std::make_unique<EngineProcess>(PROGRAM_SETUP{}, dir.path());
+      });
+    for (std::thread &start : starts) start.join();
+    for (int i = 0; i < kEngines; i++) {
+      engines[i]->Send("echo marker-" + std::to_string(i + 1));
+      for (const char *line : {"sd 2", "st 0.05", "e4", "d4", "ping 1"}) engines[i]->Send(line);
+    }
+    for (auto &engine : engines)
+      ASSERT_NE(engine->ExpectContaining("pong 1"), EngineProcess::kTimeout)
+          << engine->Transcript();
+    for (auto &engine : engines) engine->Send("quit");
+    for (auto &engine : engines) EXPECT_EQ(engine->Wait(), 0);
+    std::set<std::string> markers;
+    for (int n = 1; n <= kEngines; n++) {
+      char log[16], game[16];
+      snprintf(log, sizeof(log), "log.%03d", n);
+      snprintf(game, sizeof(game), "game.%03d", n);
+      const std::string text = dir.Read(log);
+      EXPECT_TRUE(dir.Exists(game)) << "round " << round << ": " << game;
+      EXPECT_EQ(Occurrences(text, "echo marker-"), 1) << "round " << round << ": " << log;
+      const size_t at = text.find("marker-");
+      if (at != std::string::npos) markers.insert(text.substr(at, 8));
+    }
+    EXPECT_EQ(markers.size(), size_t{kEngines}) << "round " << round;
+  }
 }
 
 // Book version word: the last 4 bytes, major << 16 | minor, little endian,
