@@ -88,6 +88,36 @@ TEST(CacheSize, OneEntryEvictsOnEveryOtherChunk) {
   UseTables(RawThreeManDir());
 }
 
+// Two entries, three chunks read A, B, A, C: C takes the place of B, the
+// least recently used, which is then read from the file again.
+TEST(CacheEviction, TheLeastRecentlyUsedEntryGoes) {
+  TempDir dir;
+  for (const char *name : {"kqk.nbw", "kqk.nbb"})
+    std::filesystem::copy_file(RawThreeManDir() + "/" + name, dir.File(name));
+  ASSERT_EQ(UseTables(dir.path(), 2 * TB_ENTRY_COST), 3);
+  ASSERT_EQ(ctbcTbCache, 2);
+  const int id = IDescFindByName("kqk");
+  ASSERT_GT(id, 0);
+  // In each of the first three chunks, the first byte that holds a value.
+  const std::string bytes = ReadFile(dir.File("kqk.nbw"));
+  ASSERT_GE(bytes.size(), 3 * TB_CHUNK_BYTES);
+  unsigned offset[3];
+  int value[3];
+  for (unsigned chunk = 0; chunk < 3; chunk++) {
+    offset[chunk] = 0;
+    while (bytes[chunk * TB_CHUNK_BYTES + offset[chunk]] == 127) offset[chunk]++;
+    value[chunk] = (signed char)bytes[chunk * TB_CHUNK_BYTES + offset[chunk]];
+  }
+  for (unsigned chunk : {0, 1, 0, 2})
+    ASSERT_EQ(TbtProbeTable(id, 0, chunk, offset[chunk]), value[chunk]) << chunk;
+  std::filesystem::remove(dir.File("kqk.nbw"));
+  VTbCloseFiles();
+  EXPECT_EQ(TbtProbeTable(id, 0, 0, offset[0]), value[0]) << "A, used after B, stays";
+  EXPECT_EQ(TbtProbeTable(id, 0, 2, offset[2]), value[2]) << "C, the newest, stays";
+  EXPECT_EQ(TbtProbeTable(id, 0, 1, offset[1]), TB_NO_VALUE) << "B went";
+  UseTables(RawThreeManDir());
+}
+
 // Eight threads read at once through caches of one, three and many entries,
 // raw and compressed files. With fewer entries than threads a read may find
 // every entry busy and answer nothing, but never a wrong value.
