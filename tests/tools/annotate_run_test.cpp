@@ -82,6 +82,13 @@ TEST(Annotate, PlantedBlunderGetsABlockWithTheBetterLine) {
             PgnExtractMoves(a.dir.File("blunder.pgn")));
 }
 
+TEST(Annotate, AFiniteRangeSearchesExactlyItsMoves) {
+  ANNOTATION a("blunder.pgn", "sd 2\nannotate blunder.pgn wb 2-3 0.5 0\n");
+  EXPECT_EQ(ExaminedMoves(a.run.out), (std::vector<std::string>{"White(2): Qh5", "Black(2): Nc6",
+                                                                "White(3): Bc4", "Black(3): Nf6"}))
+      << a.run.out;
+}
+
 TEST(Annotate, NegativeCountRunsEveryPassAndShowsThemAll) {
   ANNOTATION a("blunder.pgn", "sd 2\nannotate blunder.pgn b 3 0 0 -3\n");
   EXPECT_EQ(Occurrences(a.run.out, "Searching all legal moves."), 3) << a.run.out;
