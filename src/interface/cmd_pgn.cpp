@@ -4,6 +4,7 @@
 // list ("history").
 #include <cstring>
 #include <ctime>
+#include <sstream>
 #include <string>
 
 #include "board/board.h"
@@ -56,6 +57,13 @@ std::string PositionText(const TREE *tree, int wtm) {
     fen += " -";
   }
   return fen;
+}
+
+std::string StartPositionFen(int rule_50_moves, int move) {
+  std::istringstream fields(initial_position);
+  std::string fen, field;
+  while (fields >> field) fen += field + " ";
+  return fen + std::to_string(rule_50_moves) + " " + std::to_string(move);
 }
 
 void SavePositionAsStart(const TREE *tree) {
@@ -162,8 +170,9 @@ int CmdSavegame(TREE *) {
   if (!name.empty() && !(out = OpenOutputFile(name.c_str()))) return COMMAND_DONE;
   WriteTags(out);
   int black_began = BlackBegan();
+  // A set-up clears the fifty-move count and starts the record at move 1.
   if (initial_position[0])
-    fprintf(out, "[FEN \"%s\"]\n[SetUp \"1\"]\n", initial_position);
+    fprintf(out, "[FEN \"%s\"]\n[SetUp \"1\"]\n", StartPositionFen(0, 1).c_str());
   else if (black_began)
     fprintf(out,
             "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1\"]\n"

@@ -25,3 +25,7 @@ FILE *OpenOutputFile(const char *name);
 // The FEN text of the root position of tree with the side wtm to move,
 // without move counters: the text "savepos" writes and keeps.
 std::string PositionText(const TREE *tree, int wtm);
+
+// initial_position as the whole FEN text other programs read: its fields one
+// blank apart, then the fifty-move count and the move number given.
+std::string StartPositionFen(int rule_50_moves, int move);

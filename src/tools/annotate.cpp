@@ -291,9 +291,7 @@ int FenMoveNumber(const std::string &fen) {
 // The FEN text of the game's start as set up (the position itself, so a tag
 // that was refused is not copied), with its move counters.
 std::string StartFen(TREE *tree) {
-  std::string fen;
-  for (const std::string &field : SplitWords(initial_position, " ")) fen += field + " ";
-  return fen + std::to_string(tree->position[0].rule_50_moves) + " " + std::to_string(move_number);
+  return StartPositionFen(tree->position[0].rule_50_moves, move_number);
 }
 
 // Sets up the game's start after its tags: the position of its FEN tag, or

@@ -79,7 +79,33 @@ TEST(FileCommands, SavedPositionIsSetUpAgainByInput) {
                                               "savepos\nsavepos *\nsavegame\nquit\n");
   EXPECT_EQ(dir.Read("p.txt"), "setboard " + fen + "\nexit\n");
   EXPECT_NE(run.out.find("setboard " + fen + "\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("[FEN \"" + fen + "\"]\n[SetUp \"1\"]"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[FEN \"" + fen + " 0 1\"]\n[SetUp \"1\"]"), std::string::npos) << run.out;
+}
+
+// A game from a set-up without castling rights, and one that Black began, are
+// saved with a FEN tag of all six fields: pgn-extract accepts each, and it
+// and "read" reach the game's final position.
+TEST(FileCommands, GamesFromASetUpAreSavedForOtherPrograms) {
+  const struct {
+    const char *start, *moves, *tag;
+  } cases[] = {
+      {"setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "Kd7\ne4\nKe6\n",
+       "[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\"]"},
+      {"black\nforce", "e5\nNf3\nNc6\n",
+       "[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1\"]"},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    RUN_RESULT game = RunProgram(dir.path(), std::string("xboard\nforce\n") + c.start + "\n" +
+                                                 c.moves + "savegame g.pgn\nsavepos\nquit\n");
+    const std::string pgn = dir.Read("g.pgn");
+    EXPECT_NE(pgn.find(c.tag), std::string::npos) << pgn;
+    std::vector<std::string> fens = PgnExtractFinalPositions(dir.File("g.pgn"));
+    ASSERT_EQ(fens.size(), 1u) << pgn;
+    EXPECT_EQ(Fields(fens[0]), LastSavedPosition(game.out)) << pgn;
+    RUN_RESULT read = RunProgram(dir.path(), "read g.pgn\nsavepos\nquit\n");
+    EXPECT_EQ(LastSavedPosition(read.out), Fields(fens[0])) << read.out;
+  }
 }
 
 // Each game of a file of varied PGN, read by "read", ends where pgn-extract
