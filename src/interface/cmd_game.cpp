@@ -1,5 +1,6 @@
 // Game control commands: the side to move, take-backs, set-up, new game,
 // resignation and the end of the program, the search depth and the mode.
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -315,7 +316,7 @@ int CmdDepth(TREE *) {
     printf("usage:  depth <n>\n");
     return COMMAND_DONE;
   }
-  search_depth = atoi(args[1]);
+  if (!NumberArgument(args[1], "depth", 0, INT_MAX, &search_depth)) return COMMAND_DONE;
   Print(DISPLAY_GENERAL, "search depth set to %d.\n", search_depth);
   return COMMAND_DONE;
 }

@@ -26,28 +26,48 @@ std::string PersonalityFileName(const char *name) {
   return file;
 }
 
-void SetRow(int n) {
-  const personality_term *t = n >= 0 && n < PERSONALITY_ROWS ? &personality_packet[n] : nullptr;
+// Every value of a row lies within the score range: no term is worth more
+// than a mate, and the king-safety table's products of two rows still fit.
+constexpr int MAX_TERM_VALUE = 32767;
+constexpr int SKILL_ROW = 24;
+
+// Reads the count values of a row into values; false (with a message) when
+// one lies outside the row's range.
+bool ReadRowValues(int row, const personality_term &t, int count, int *values) {
+  const int low = row == SKILL_ROW ? 1 : -MAX_TERM_VALUE;
+  const int high = row == SKILL_ROW ? 100 : MAX_TERM_VALUE;
+  for (int i = 0; i < count; i++)
+    if (!NumberArgument(args[i + 2], t.description, low, high, &values[i])) return false;
+  return true;
+}
+
+void SetRow(const char *row_text) {
+  const long long row = strtoll(row_text, nullptr, 10);
+  const int n = row >= 0 && row < PERSONALITY_ROWS ? static_cast<int>(row) : -1;
+  const personality_term *t = n >= 0 ? &personality_packet[n] : nullptr;
   if (!t || !t->value) {
-    Print(DISPLAY_ALL, "ERROR.  evaluation term %d is not defined\n", n);
+    Print(DISPLAY_ALL, "ERROR.  evaluation term %lld is not defined\n", row);
     return;
   }
   const int count = nargs - 2;
+  std::vector<int> values(t->size ? t->size : 1);
   if (t->size == 0) {
     if (count != 1) {
       printf("this eval term requires exactly 1 value.\n");
       return;
     }
-    const int v = atoi(args[2]);
-    if (!silent) Print(DISPLAY_GENERAL, "%-37s old:%d  new:%d\n", t->description, *t->value, v);
-    *t->value = v;
+    if (!ReadRowValues(n, *t, 1, values.data())) return;
+    if (!silent)
+      Print(DISPLAY_GENERAL, "%-37s old:%d  new:%d\n", t->description, *t->value, values[0]);
+    *t->value = values[0];
   } else {
     if (count != t->size) {
       printf("this eval term (%s [%d]) requires exactly %d values, found %d.\n", t->description, n,
              t->size, count);
       return;
     }
-    for (int i = 0; i < t->size; i++) t->value[i] = atoi(args[i + 2]);
+    if (!ReadRowValues(n, *t, count, values.data())) return;
+    for (int i = 0; i < t->size; i++) t->value[i] = values[i];
   }
   InitializeKingSafety();
 }
@@ -137,8 +157,10 @@ int CmdPersonality(TREE *tree) {
     Load(tree, name.c_str());
   } else if (nargs == 3 && !strcmp(args[1], "save")) {
     Save(args[2]);
+  } else if (nargs < 2 || !strcmp(args[1], "load") || !strcmp(args[1], "save")) {
+    printf("usage:  personality list|load <file>|save <file>|<row> <values>\n");
   } else {
-    SetRow(atoi(args[1]));
+    SetRow(args[1]);
   }
   return COMMAND_DONE;
 }

@@ -1,5 +1,6 @@
 // The search-limit commands ("sd", "st", "sn"), "go"/"move", the root-move
 // restriction ("search") and the time-control test ("tt").
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,7 @@ int CmdSd(TREE *) {
     printf("usage:  sd <depth>\n");
     return COMMAND_DONE;
   }
-  search_depth = atoi(args[1]);
+  if (!NumberArgument(args[1], "depth", 0, INT_MAX, &search_depth)) return COMMAND_DONE;
   Print(DISPLAY_GENERAL, "search depth set to %d.\n", search_depth);
   return COMMAND_DONE;
 }

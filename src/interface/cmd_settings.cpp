@@ -2,6 +2,8 @@
 // and learning, the display mask, kibitz output and the chess-server channel,
 // notation and line length, the noise level, swindles, skill, the tuning of
 // one evaluation term and the trace level.
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,11 @@
 #include "interface/option.h"
 
 namespace {
+
+constexpr int KIBITZ_LEVELS = 15;  // the low four bits of kibitz
+constexpr int KIBITZ_WHISPER = 16;
+constexpr int LEARNING_BITS = 7;
+constexpr double MAX_BOOK_WEIGHT = 1000.0;
 
 int Is(const char *word, const char *name) { return strcmp(word, name) == 0; }
 
@@ -123,7 +130,13 @@ int CmdBookw(TREE *) {
     Print(DISPLAY_GENERAL, "learning (learn)..............%4.2f\n", book_weight_learn);
     return COMMAND_DONE;
   }
-  float value = (float)atof(args[2]);
+  const double weight = atof(args[2]);
+  if (!(std::fabs(weight) <= MAX_BOOK_WEIGHT)) {
+    Print(DISPLAY_ALL, "ERROR, weight must be >= %.0f and <= %.0f\n", -MAX_BOOK_WEIGHT,
+          MAX_BOOK_WEIGHT);
+    return COMMAND_DONE;
+  }
+  const float value = static_cast<float>(weight);
   if (Is(args[1], "freq"))
     book_weight_freq = value;
   else if (Is(args[1], "eval"))
@@ -140,7 +153,8 @@ int CmdChannel(TREE *) {
     printf("usage:  channel <n> [title]\n");
     return COMMAND_DONE;
   }
-  int n = atoi(args[1]);
+  int n;
+  if (!NumberArgument(args[1], "channel", 0, INT_MAX, &n)) return COMMAND_DONE;
   if (n) channel = n;
   size_t length = 0;
   for (const char *c = args[2]; *c && length < sizeof(channel_title) - 1; c++)
@@ -176,7 +190,8 @@ int CmdKibitz(TREE *) {
     printf("usage:  kibitz <level>\n");
     return COMMAND_DONE;
   }
-  kibitz = atoi(args[1]);
+  int level;
+  if (NumberArgument(args[1], "kibitz", 0, KIBITZ_WHISPER + KIBITZ_LEVELS, &level)) kibitz = level;
   return COMMAND_DONE;
 }
 
@@ -185,7 +200,8 @@ int CmdWhisper(TREE *) {
     printf("usage:  whisper <level>\n");
     return COMMAND_DONE;
   }
-  kibitz = 16 + atoi(args[1]);
+  int level;
+  if (NumberArgument(args[1], "whisper", 0, KIBITZ_LEVELS, &level)) kibitz = KIBITZ_WHISPER + level;
   return COMMAND_DONE;
 }
 
@@ -195,7 +211,7 @@ int CmdLearn(TREE *) {
     if (book_file) BookClearLearnedValues(book_file);
     return COMMAND_DONE;
   }
-  learning = atoi(args[1]);
+  if (!NumberArgument(args[1], "learn", 0, LEARNING_BITS, &learning)) return COMMAND_DONE;
   ShowLearning();
   return COMMAND_DONE;
 }
@@ -207,12 +223,12 @@ int CmdLinelength(TREE *) {
     return COMMAND_DONE;
   }
   if (nargs == 2) {
-    int n = atoi(args[1]);
-    if (n < 1) {
+    const long long n = strtoll(args[1], nullptr, 10);
+    if (n < 1 || n > INT_MAX) {
       printf("usage:  linelength <n>\n");
       return COMMAND_DONE;
     }
-    line_length = n;
+    line_length = static_cast<int>(n);
   }
   printf("line length set to %d.\n", line_length);
   return COMMAND_DONE;
@@ -223,7 +239,7 @@ int CmdNoise(TREE *) {
     printf("usage:  noise <n>\n");
     return COMMAND_DONE;
   }
-  long long nodes = atoll(args[1]);
+  long long nodes = strtoll(args[1], nullptr, 10);
   noise_level = nodes > 0 ? (uint64_t)nodes : 0;
   Print(DISPLAY_GENERAL, "noise level set to %llu.\n", (unsigned long long)noise_level);
   return COMMAND_DONE;
@@ -246,7 +262,8 @@ int CmdOutput(TREE *) {
 }
 
 int CmdScale(TREE *) {
-  int n = atoi(args[1]);
+  int n;
+  if (!NumberArgument(args[1], "scale", 0, INT_MAX, &n)) return COMMAND_DONE;
   if (n <= 1999)
     outside_passed[0] = n % 1000;
   else
@@ -274,8 +291,9 @@ int CmdSkill(TREE *) {
     Print(DISPLAY_ALL, "ERROR:  skill can only be changed one time in a game\n");
     return COMMAND_DONE;
   }
-  skill = atoi(args[1]);
-  if (skill < 1 || skill > 100) {
+  const long long level = strtoll(args[1], nullptr, 10);
+  skill = level >= 1 && level <= 100 ? static_cast<int>(level) : 0;
+  if (!skill) {
     Print(DISPLAY_ALL, "ERROR: skill range is 1-100 only\n");
     skill = 100;
   }
@@ -309,7 +327,7 @@ int CmdTrace(TREE *) {
     printf("usage:  trace <depth>\n");
     return COMMAND_DONE;
   }
-  trace_level = atoi(args[1]);
+  if (!NumberArgument(args[1], "trace", 0, INT_MAX, &trace_level)) return COMMAND_DONE;
   printf("trace=%d\n", trace_level);
   return COMMAND_DONE;
 }

@@ -11,6 +11,11 @@ typedef int (*CommandHandler)(TREE *tree);
 // its tables wait or stop the search then.
 bool Searching();
 
+// A whole-number argument read as atoi reads it (its leading number; a word
+// without one reads 0), set into value only when it lies in low .. high;
+// otherwise "ERROR, <what> must be >= <low> and <= <high>" and false.
+bool NumberArgument(const char *text, const char *what, long long low, long long high, int *value);
+
 int CmdDot(TREE *tree);
 int CmdAccepted(TREE *tree);
 int CmdAdaptive(TREE *tree);

@@ -1,6 +1,7 @@
 // The command interpreter frame and the command table.
 #include "interface/option.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -184,6 +185,17 @@ static int BusyCode(const OPTION_ENTRY &entry) {
 }
 
 bool Searching() { return thinking || pondering; }
+
+bool NumberArgument(const char *text, const char *what, long long low, long long high, int *value) {
+  errno = 0;
+  const long long number = strtoll(text, nullptr, 10);
+  if (errno != ERANGE && number >= low && number <= high) {
+    *value = static_cast<int>(number);
+    return true;
+  }
+  Print(DISPLAY_ALL, "ERROR, %s must be >= %lld and <= %lld\n", what, low, high);
+  return false;
+}
 
 // "!" passes the rest of the line to the shell, but only for a line typed at
 // an interactive terminal outside the protocols and between searches: lines

@@ -147,6 +147,39 @@ TEST(Personality, LoadedFromTheRcFileAndByDefault) {
   EXPECT_TRUE(Has(r, ListedRow(39, "pawn can promote", 444)));
 }
 
+// A value outside the score range is refused whole, whether typed or read
+// from a damaged default file at start-up: the row keeps its old values and
+// the king-safety table built from rows 94 and 95 never overflows.
+TEST(Personality, ValuesOutOfRangeAreRefused) {
+  TempDir dir;
+  const std::string fifteen_zeros = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  dir.Write("varkel.cpf", "personality 94 30000000" + fifteen_zeros + "exit\n");
+  RUN_RESULT r = RunSession(dir, "personality 95 -2147483649" + fifteen_zeros +
+                                     "personality 21 32768\npersonality 24 0\n"
+                                     "personality 95 32767" +
+                                     fifteen_zeros + "personality list\nquit\n");
+  for (const char *refused :
+       {"ERROR, king safety pawn-shield vector must be >= -32767 and <= 32767",
+        "ERROR, king safety tropism vector must be >= -32767 and <= 32767",
+        "ERROR, bad trade bonus/penalty must be >= -32767 and <= 32767",
+        "ERROR, skill level setting must be >= 1 and <= 100"})
+    EXPECT_TRUE(Has(r, refused)) << refused << "\n" << r.out;
+  EXPECT_TRUE(Has(r, ListedRow(21, "bad trade bonus/penalty", 90)));
+  EXPECT_TRUE(Has(r, ListedRow(24, "skill level setting", 100)));
+  EXPECT_TRUE(Has(r, ListedRow(94, "king safety pawn-shield vector") + "\n  0   7  14  21 \n"));
+  EXPECT_TRUE(Has(r, ListedRow(95, "king safety tropism vector") + "\n32767   0   0   0 \n"));
+}
+
+// Without a file name "save" and "load" answer with the usage line.
+TEST(Personality, SaveAndLoadWithoutANameShowTheUsage) {
+  TempDir dir;
+  RUN_RESULT r = RunSession(dir, "personality save\npersonality load\npersonality\nquit\n");
+  EXPECT_EQ(Occurrences(r.out, "usage:  personality list|load <file>|save <file>|<row> <values>"),
+            3)
+      << r.out;
+  EXPECT_FALSE(Has(r, "is not defined"));
+}
+
 TEST(Personality, FilesThatCannotBeUsed) {
   TempDir dir;
   dir.Write("self.cpf", "personality load self\n");

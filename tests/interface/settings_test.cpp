@@ -131,6 +131,28 @@ TEST(Settings, SkillOutOfRangeIsFull) {
   });
 }
 
+// Numbers that overflow or mean nothing are refused with the range and
+// change nothing: the kibitz level is its low four bits, whisper adds the
+// whisper bit to it.
+TEST(Settings, NumbersOutOfRangeAreRefused) {
+  ExpectAnswers({
+      {"whisper 2147483647", "ERROR, whisper must be >= 0 and <= 15"},
+      {"whisper -2147483649", "ERROR, whisper must be >= 0 and <= 15"},
+      {"kibitz 32", "ERROR, kibitz must be >= 0 and <= 31"},
+      {"sd 4294967297", "ERROR, depth must be >= 0 and <= 2147483647"},
+      {"depth -1", "ERROR, depth must be >= 0 and <= 2147483647"},
+      {"learn 9", "ERROR, learn must be >= 0 and <= 7"},
+      {"channel 4294967297", "ERROR, channel must be >= 0 and <= 2147483647"},
+      {"scale -40", "ERROR, scale must be >= 0 and <= 2147483647"},
+      {"bookw freq 1e300", "ERROR, weight must be >= -1000 and <= 1000"},
+      {"bookw", "frequency (freq)..............1.00"},
+      {"linelength 4294967297", "usage:  linelength <n>"},
+      {"skill 4294967297", "ERROR: skill range is 1-100 only"},
+      {"personality list", " 24  skill level setting                       100"},
+      {"", " 41  outside passed pawn                        20 (mg)      60 (eg)"},
+  });
+}
+
 // Only a legal move of the side to move restricts the search; the engine then
 // plays it.
 TEST(Settings, SearchRestrictsTheRootToOneLegalMove) {
