@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "egtb/cache.h"
 #include "egtb/probe.h"
 #include "eval/pawnhash.h"
 #include "globals.h"
@@ -93,6 +94,15 @@ void ReplaceEGTBCache(const char *failure, int mask) {
   }
 }
 
+// Hands the cache block to the tablebase code. A block smaller than one
+// entry (one record and one decoded block) holds nothing, so every probe
+// would miss: say that probing is off.
+void HandCacheOver() {
+  if (!FTbSetCacheSize(EGTB_cache, EGTB_cache_size))
+    Print(DISPLAY_ALL, "EGTB cache smaller than %zu bytes (one entry): tablebase probing is off\n",
+          TB_ENTRY_COST);
+}
+
 // The first "egtb": registers the tables found on tb_path and, when there are
 // any, gives the tablebase code its block cache.
 void SetUpTablebases() {
@@ -105,7 +115,7 @@ void SetUpTablebases() {
           (cbEGTBCompBytes + 1023) / 1024);
   if (!EGTBlimit) return;
   if (!EGTB_cache) ReplaceEGTBCache("ERROR  EGTB cache malloc failed\n", DISPLAY_GENERAL);
-  FTbSetCacheSize(EGTB_cache, EGTB_cache_size);
+  HandCacheOver();
   EGTB_setup = 1;
 }
 
@@ -175,7 +185,7 @@ int CmdCache(TREE *) {
     EGTB_cache_size = (size_t)bytes;
     ReplaceEGTBCache("ERROR:  unable to malloc specified cache size, using default\n", DISPLAY_ALL);
     Print(DISPLAY_GENERAL, "EGTB cache memory = %s bytes.\n", PrintKM(EGTB_cache_size, 1));
-    FTbSetCacheSize(EGTB_cache, EGTB_cache_size);
+    HandCacheOver();
     return COMMAND_DONE;
   }
   Print(DISPLAY_GENERAL, "EGTB cache memory = %s bytes.\n", PrintKM(EGTB_cache_size, 1));

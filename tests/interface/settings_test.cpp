@@ -55,6 +55,17 @@ TEST(Settings, TableSizes) {
   });
 }
 
+// A cache too small for one entry would make every probe miss: it is said
+// that probing is off ("4G" reads as 4 bytes: sizes know only K and M).
+TEST(Settings, CacheBelowOneEntryTurnsProbingOff) {
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), "cache 100\ncache 4G\ncache 9K\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "(one entry): tablebase probing is off"), 2) << r.out;
+  EXPECT_NE(r.out.find("EGTB cache memory =     4 bytes."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("EGTB cache memory =    9K bytes."), std::string::npos) << r.out;
+}
+
 // Without tablebase files "egtb" finds none and tries again next time.
 TEST(Settings, TablebaseAccessWithoutFiles) {
   ExpectAnswers({
