@@ -2,6 +2,7 @@
 // games read in ("read", "reada") and saved ("savegame"), positions saved as
 // "setboard" lines ("savepos"), the PGN tags ("pgn", "tags") and the move
 // list ("history").
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <sstream>
@@ -239,10 +240,12 @@ static int ReadGame(TREE *tree, int append) {
   ponder_move = 0;
   ForgetVariation();
   FILE *input = stdin;
+  errno = 0;
   if (name.empty()) {
     printf("type \"exit\" to terminate.\n");
   } else if (!(input = OpenInputFile(name.c_str()))) {
-    printf("file %s does not exist.\n", name.c_str());
+    // A name that is no file has been reported already.
+    if (errno) printf("file %s does not exist.\n", name.c_str());
     return COMMAND_DONE;
   }
   if (!append) RestartGame(tree);

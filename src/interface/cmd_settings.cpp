@@ -208,7 +208,10 @@ int CmdWhisper(TREE *) {
 int CmdLearn(TREE *) {
   if (nargs != 2) return COMMAND_DONE;
   if (OptionMatch("clear", args[1])) {
-    if (book_file) BookClearLearnedValues(book_file);
+    if (book_file)
+      BookClearLearnedValues(book_file);
+    else
+      Print(DISPLAY_ALL, "ERROR.  no book file is open: there are no learned values to clear\n");
     return COMMAND_DONE;
   }
   if (!NumberArgument(args[1], "learn", 0, LEARNING_BITS, &learning)) return COMMAND_DONE;

@@ -95,6 +95,7 @@ TEST(Settings, Switches) {
       {"", "trace=3"},
       {"learn 2", "book learning disabled"},
       {"", "result learning enabled"},
+      {"learn clear", "ERROR.  no book file is open: there are no learned values to clear"},
       {"show", "usage:  show book"},
       {"show book", "show book statistics"},
       {"show b", "don't show book statistics"},
