@@ -2,8 +2,10 @@
 // the position-move pairs (pgn-extract's positions), the same book from any
 // game order and any run size, the filters and marks, percentage books, and
 // builds that fail without harm to the book in use.
+#include <filesystem>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 
 #include "book/book_runs.h"
@@ -180,6 +182,15 @@ TEST_F(BookBuild, PlayedCountsMarksAndResultsAreMerged) {
   ASSERT_EQ(kept.size(), 1u) << out;
   EXPECT_EQ(kept[0].position, KeyOf({}, "d4")) << "won 2, lost 3 stays; won 1, lost 3 goes";
   EXPECT_NE(out.find("discarded 1 moves (win/lose=50.0%)."), std::string::npos) << out;
+  // Black's replies by Black's results: e5 won 1 and lost 3, c5 won 2 and
+  // lost 3; White's e4 won 6 and lost 3.
+  WriteAll(File("wl_black.pgn"), Repeated(1, "0-1", "1. e4 e5") + Repeated(3, "1-0", "1. e4 e5") +
+                                     Repeated(2, "0-1", "1. e4 c5") +
+                                     Repeated(3, "1-0", "1. e4 c5"));
+  out = Create(File("book"), File("wl_black.pgn"), "10 0 50");
+  std::set<BITBOARD> black_kept;
+  for (const BOOK_POSITION &r : RecordsOf(File("book.bin"))) black_kept.insert(r.position);
+  EXPECT_EQ(black_kept, (std::set<BITBOARD>{KeyOf({}, "e4"), KeyOf({"e4"}, "c5")})) << out;
 }
 
 TEST_F(BookBuild, AnIllegalMoveEndsItsGameOnly) {
@@ -258,6 +269,28 @@ TEST_F(BookBuild, AFailedBuildKeepsTheOldBookAndLeavesNoFilesBehind) {
       EXPECT_NE(r.out.find("book moves {e4}"), std::string::npos) << c.what;
     }
   }
+}
+
+TEST_F(BookBuild, TheNewBookIsOnDiskBeforeItReplacesTheOldOne) {
+  WriteAll(File("book.bin"), BookImage(Records({{{}, "e4", Played(0x80, 10)}})));
+  WriteAll(File("small.pgn"), Repeated(2, "1-0", "1. d4 d5"));
+  PROGRAM_SETUP setup;
+  const char *asan = getenv("ASAN_OPTIONS");
+  setup.env = {"TMPDIR=" + dir.path(), "LD_PRELOAD=" SYNC_LOG_PRELOAD,
+               "SYNC_LOG=" + File("sync.log"),
+               // The sanitizer's runtime need not come first: the log library does.
+               "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"};
+  RUN_RESULT r = RunProgram(dir.path(), "book create small.pgn 10\nquit\n", setup);
+  ASSERT_NE(r.out.find("book contains 2 unique positions."), std::string::npos) << r.out;
+  // "rename book.bin.XXXXXX book.bin", after an fsync of that file.
+  const std::string log = ReadFile(File("sync.log"));
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_search(log, m, std::regex("(^|\\n)rename (book\\.bin\\.\\w+) book\\.bin\\n")))
+      << log;
+  const std::string synced =
+      "fsync " + std::filesystem::canonical(dir.path()).string() + "/" + m[2].str() + "\n";
+  EXPECT_NE(log.substr(0, (size_t)m.position(2)).find(synced), std::string::npos) << log;
 }
 
 TEST_F(BookBuild, ABuildEndedByASignalLeavesNoFilesBehind) {

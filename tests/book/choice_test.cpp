@@ -143,6 +143,18 @@ TEST_F(BookChoice, AMoveOnlyThePercentageBookHasIsPlayedWithoutACluster) {
   EXPECT_EQ(book_learn_key, KeyOf({}, "d4"));
 }
 
+TEST_F(BookChoice, AMoveOnlyThePercentageBookHasShowsPlayedZero) {
+  show_book = 1;
+  Open({{{}, "e4", Played(0x80, 30)}});
+  Open({{{}, "d4", 40}}, true);
+  std::string printed;
+  EXPECT_EQ(Choose(Game({}), &printed), "d4");
+  show_book = 0;
+  // Its percentage is no played count: played 0, and 0% of the games.
+  EXPECT_NE(printed.find("\n    d4!         0    0"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("\n    e4         30  100"), std::string::npos) << printed;
+}
+
 TEST_F(BookChoice, AMoveThatRepeatsAPositionKeepsTheBookOut) {
   // After Nf3 Nf6 Ng1 Ng8, Nf3 leads to a position Black already had to move in.
   Open({{{"Nf3", "Nf6", "Ng1", "Ng8"}, "Nf3", Played(0x80, 5)}});

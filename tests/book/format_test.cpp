@@ -99,8 +99,11 @@ TEST(BookFormat, LookupChecksCountAndExtentAgainstTheFile) {
     EXPECT_EQ(ReadCluster(bytes, &offset), 0) << c.what;
     EXPECT_EQ(offset, -1) << c.what;
   }
-  // A file cut inside the cluster.
+  // A file cut inside the cluster, and one cut by its version word only: the
+  // last record then ends the file where the version word belongs.
   EXPECT_EQ(ReadCluster(sound.substr(0, sound.size() - 20), &offset), 0);
+  EXPECT_EQ(ReadCluster(sound.substr(0, sound.size() - 4), &offset), 0);
+  EXPECT_EQ(offset, -1);
 }
 
 TEST(BookFormat, ALearnedValueThatIsNoNumberReadsAsZero) {

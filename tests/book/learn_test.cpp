@@ -113,25 +113,31 @@ TEST_F(Learning, AValueLearnedBeforeIsAveragedWithTheNewOne) {
 }
 
 TEST_F(Learning, TheLaterTrendOfTheScoresIsTheVerdict) {
+  // The scores are the engine's; the book keeps White's view.
   struct {
     std::vector<int> scores;
+    int engine_white;
     float expected;  // 10 plies x multiplier x verdict, in pawns
   } cases[] = {
-      {{30, -50, 80}, 0.2f},   // best after worst: 10 x 0.025 x 80
-      {{80, -50, 20}, -0.5f},  // worst after best: 10 x 0.1 x -50
+      {{30, -50, 80}, 1, 0.2f},   // best after worst: 10 x 0.025 x 80
+      {{80, -50, 20}, 1, -0.5f},  // worst after best: 10 x 0.1 x -50
+      {{30, -50, 80}, 0, -0.2f},  // good for the engine playing Black
+      {{80, -50, 20}, 0, 0.5f},
   };
   for (auto &c : cases) {
     learning = book_learning;
+    varkel_is_white = c.engine_white;
     GamePlayed({2});
     for (size_t i = 0; i < c.scores.size(); i++) {
       moves_out_of_book = (int)i + 1;
       Learn(c.scores[i], 10, 0, 0);
     }
     Learn(0, 0, 0, 1);
-    EXPECT_NEAR(Learned(0), c.expected, 1e-6);
+    EXPECT_NEAR(Learned(0), c.expected, 1e-6) << c.engine_white;
     lines[0].learn = 0;
     WriteAll(std::string(book_path) + "/book.bin", BookImage(Records(lines)));
   }
+  varkel_is_white = 1;
 }
 
 TEST_F(Learning, NothingIsLearnedInBookOrWithoutAChoice) {
