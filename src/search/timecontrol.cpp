@@ -41,7 +41,9 @@ void ComputeTimeLimits(int search_type, bool report) {
         if (tc_increment + 250 > tc_time_remaining) time_limit = tc_increment / 2;
       }
     } else {
-      time_limit = usable / (ponder ? 29 : 35);
+      // The share of the whole clock: the operator reserve is kept by the
+      // hard limit, not by the target.
+      time_limit = tc_time_remaining / (ponder ? 29 : 35);
     }
   } else {
     int moves_remaining = AtLeastOne(tc_moves_remaining);
@@ -60,7 +62,6 @@ void ComputeTimeLimits(int search_type, bool report) {
   if (time_limit <= 0) time_limit = 5;
   absolute_time_limit =
       std::min({7 * time_limit, time_limit + surplus / 2 + usable / 4, tc_time_remaining / 2});
-  absolute_time_limit = std::max(absolute_time_limit, time_limit);
   if (usage_level) time_limit = (int)(time_limit * (1.0 + usage_level * 0.01));
   if (!ponder) time_limit = 3 * time_limit / 4;
   if (first_nonbook_factor && moves_out_of_book < first_nonbook_span) {

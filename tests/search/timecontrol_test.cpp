@@ -66,6 +66,25 @@ TEST_F(TimeTest, MovesPerPeriodTargets) {
   EXPECT_EQ(absolute_time_limit, 500);
 }
 
+// The last move of a control: the hard limit is half the clock, whatever
+// the target, and iterative deepening lowers the target to it.
+TEST_F(TimeTest, LastMoveOfAControlGetsHalfTheClockAtMost) {
+  struct {
+    int clock, ponder, target, hard;
+  } cases[] = {
+      {41, 1, 41, 20},    {41, 0, 30, 20},      {200, 1, 200, 100},
+      {200, 0, 150, 100}, {1000, 1, 1000, 500}, {1000, 0, 750, 500},
+  };
+  for (auto c : cases) {
+    Period(1, 1000);
+    tc_time_remaining = c.clock;
+    ponder = c.ponder;
+    TimeSet(think);
+    EXPECT_EQ(time_limit, c.target) << c.clock << " ponder " << c.ponder;
+    EXPECT_EQ(absolute_time_limit, c.hard) << c.clock << " ponder " << c.ponder;
+  }
+}
+
 TEST_F(TimeTest, PuzzleSearchGetsATenth) {
   SuddenDeath(60000, 0);
   TimeSet(puzzle);
@@ -79,6 +98,21 @@ TEST_F(TimeTest, FarBehindAHumanCutsTheTarget) {
   mode = normal_mode;
   TimeSet(think);
   EXPECT_EQ(time_limit, 6000 / 29 / 96);
+}
+
+// Without an increment the target is a share of the whole clock; the
+// operator reserve comes off the hard limit's quarter of the clock only.
+TEST_F(TimeTest, OperatorReserveLeavesTheSuddenDeathTarget) {
+  SuddenDeath(60000, 0);
+  tc_operator_time = 200;
+  TimeSet(think);
+  EXPECT_EQ(time_limit, 2068);
+  EXPECT_EQ(absolute_time_limit, 14476);
+  SuddenDeath(6000, 0);
+  tc_operator_time = 50;  // 30 moves reserved: 1500
+  TimeSet(think);
+  EXPECT_EQ(time_limit, 206);
+  EXPECT_EQ(absolute_time_limit, 206 + (6000 - 1500) / 4);
 }
 
 TEST_F(TimeTest, OperatorReserveInSuddenDeathKeepsBothLimitsPositive) {
