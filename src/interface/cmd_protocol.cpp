@@ -240,6 +240,7 @@ int CmdRejected(TREE *) {
 
 int CmdResult(TREE *) {
   if (nargs < 2) return COMMAND_DONE;
+  over = 1;  // the front end has ended the game: a move still searched is not played
   const char *r = args[1];
   int value;
   if (!strcmp(r, "1-0"))

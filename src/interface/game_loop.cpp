@@ -101,13 +101,18 @@ static void PrintClaim(const CLAIM &claim, int with_result) {
 }
 
 // Claims for the position after the opponent's move (wtm is still the mover).
+// Under a front end a claim sends the result: a game being played is over.
 static void ClaimsAfterOpponentMove(TREE *tree, int *value) {
   int kind = RepetitionDraw(tree, 0, !wtm);
   if (kind) {
     PrintClaim(RepetitionClaim(kind, 0), xboard);
     *value = draw_score[wtm];
+    if (xboard && !force) over = 1;
   }
-  if (InsufficientMaterial(tree)) PrintClaim(MaterialClaim(0), xboard);
+  if (InsufficientMaterial(tree)) {
+    PrintClaim(MaterialClaim(0), xboard);
+    if (xboard && !force) over = 1;
+  }
 }
 
 // Claims for the position after the engine's move, found by trying the move
@@ -318,8 +323,9 @@ static void AnnounceMoveAndClaims(const char *mv, const CLAIM *claims, int nclai
   for (int i = 0; i < nclaims; i++) PrintClaim(claims[i], 0);
 }
 
-// Everything after the engine's search that has a move to play.
-static void PlayEngineMove(TREE *tree, int value) {
+// Everything after the engine's search that has a move to play. A move of a
+// game that has already ended is shown but kept out of the game record.
+static void PlayEngineMove(TREE *tree, int value, bool record) {
   int my_move = last_pv.path[1];
   AnnounceMate(tree, value);
   CLAIM claims[2];
@@ -341,7 +347,7 @@ static void PlayEngineMove(TREE *tree, int value) {
   Print(DISPLAY_TIME, "              time used: %s\n", DisplayTime(time_used));
   TimeAdjust(time_used, varkel);
   own_half_move = HalfMoveIndex();
-  HistoryWrite(HalfMoveIndex(), mv);
+  if (record) HistoryWrite(HalfMoveIndex(), mv);
   last_search_value = value;
   MakeMoveRoot(tree, my_move, wtm);
   move_actually_played = 1;
@@ -375,6 +381,16 @@ static void PlayEngineMove(TREE *tree, int value) {
     RunLine(tree, "clock");
     Print(DISPLAY_GENERAL, "if clocks are wrong, use 'clock' command to adjust them\n");
   }
+}
+
+// A line that abandons the game position the search started from: under a
+// front end, the move of a search it stopped belongs to no game.
+static bool AbandonsThePosition(const char *line) {
+  char word[16] = "";
+  sscanf(line, " %15s", word);
+  for (const char *command : {"new", "force", "edit", "setboard", "remove", "undo"})
+    if (!strcmp(word, command)) return true;
+  return false;
 }
 
 [[noreturn]] void GameLoop(TREE *tree) {
@@ -434,12 +450,14 @@ static void PlayEngineMove(TREE *tree, int value) {
         value = 0;
       }
     }
-    if (last_pv.pathl == 0) {
+    if (xboard && (over || (pending[0] && AbandonsThePosition(pending)))) {
+      // The front end has ended the game or left this position: it takes no move.
+    } else if (last_pv.pathl == 0) {
       // No move to play: the game is over and the side to move stays.
       NoMove(value);
       ResultLearning(value);
     } else {
-      PlayEngineMove(tree, value);
+      PlayEngineMove(tree, value, !over);
     }
     if (pending[0]) {
       snprintf(buffer, BUFFER_SIZE, "%s", pending);

@@ -107,9 +107,10 @@ const TRANSCRIPT kTranscripts[] = {
       {"otim 360000"},
       {"go"},
       {"?", "move *", 5}}},
-    // Force mode holds after the search it stopped: the next move is recorded, not answered.
+    // The search that force stopped sends no move, and force mode holds: the
+    // next move is recorded, not answered.
     {"ForceWhileThinkingStopsTheSearchAndHolds",
-     {{"new"}, {"easy"}, {"level 1 60 0"}, {"go"}, {"force", "move *", 5}, {"e5", "!move"}}},
+     {{"new"}, {"easy"}, {"level 1 60 0"}, {"go"}, {"force", "!move", 5}, {"e5", "!move"}}},
     {"PlayotherLeavesForceModeForTheOtherSide",
      {{"new"}, {"easy"}, {"sd 3"}, {"force"}, {"d4"}, {"playother", "!move"}, {"d5", "move *"}}},
     // 30 seconds for 40 moves: about a second each.
