@@ -31,6 +31,25 @@ int EGCheckWordCount(int words) {
   return 0;
 }
 
+bool EGInputReadable(const char *fn) {
+  FILE *fptr = fopen(fn, "r");
+  if (!fptr) {
+    EGPrintf("Can't open %s for reading\n", fn);
+    return false;
+  }
+  fclose(fptr);
+  return true;
+}
+
+bool EGFilesUsable(const char *fn0, const char *fn1) {
+  if (!EGInputReadable(fn0)) return false;
+  if (EPDSameFile(fn0, fn1)) {
+    EGPrintf("The output file %s is the input file\n", fn1);
+    return false;
+  }
+  return true;
+}
+
 bool EGParseNumber(const char *text, long low, long high, long *value) {
   errno = 0;
   char *end;

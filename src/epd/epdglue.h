@@ -56,6 +56,11 @@ void EGPrintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Prints the count line and fails unless the command has exactly `words` words after its name.
 int EGCheckWordCount(int words);
 
+// Says why a file command cannot run: an input that cannot be read, or an
+// output that is the input; false after saying so.
+bool EGInputReadable(const char *fn);
+bool EGFilesUsable(const char *fn0, const char *fn1);
+
 // A whole decimal number within [low, high]; false for anything else.
 bool EGParseNumber(const char *text, long low, long high, long *value);
 

@@ -145,6 +145,7 @@ static bool EGAnalyseLine(const char *line, long line_number, FILE *out) {
 int EGProcessPFGA() {
   if (!EGCheckWordCount(2)) return 0;
   const std::string fn0 = EPDTokenFetch(1), fn1 = EPDTokenFetch(2);
+  if (!EGFilesUsable(fn0.c_str(), fn1.c_str())) return 0;
   FILE *in = fopen(fn0.c_str(), "r");
   if (!in) {
     EGPrintf("Can't open %s for reading\n", fn0.c_str());

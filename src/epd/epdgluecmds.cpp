@@ -20,17 +20,35 @@ static int EGProcessLPGN() { return EGNotImplemented(1); }
 static int EGProcessTEST() { return EGNotImplemented(0); }
 
 // ---- file commands
+// The end of a file command that ran: on failure, names its cause, an
+// output that cannot be written or a record the command could not take.
+static int EGFileRun(siT flag, const char *fn0, const char *fn1) {
+  if (flag) return 1;
+  FILE *fptr = fopen(fn1, "a");
+  if (!fptr)
+    EGPrintf("Can't open %s for writing\n", fn1);
+  else
+    EGPrintf("A record of %s could not be processed\n", fn0);
+  if (fptr) fclose(fptr);
+  return 0;
+}
+
 static int EGProcessPFDN() {
-  return EGCheckWordCount(2) && EPDNormalizeFile(EPDTokenFetch(1), EPDTokenFetch(2));
+  if (!EGCheckWordCount(2)) return 0;
+  const char *fn0 = EPDTokenFetch(1), *fn1 = EPDTokenFetch(2);
+  return EGFilesUsable(fn0, fn1) && EGFileRun(EPDNormalizeFile(fn0, fn1), fn0, fn1);
 }
 
 static int EGProcessPFDR() {
-  return EGCheckWordCount(2) && EPDRepairFile(EPDTokenFetch(1), EPDTokenFetch(2));
+  if (!EGCheckWordCount(2)) return 0;
+  const char *fn0 = EPDTokenFetch(1), *fn1 = EPDTokenFetch(2);
+  return EGFilesUsable(fn0, fn1) && EGFileRun(EPDRepairFile(fn0, fn1), fn0, fn1);
 }
 
 static int EGProcessPFOP() {
-  return EGCheckWordCount(3) &&
-         EPDPurgeOpFile(EPDTokenFetch(1), EPDTokenFetch(2), EPDTokenFetch(3));
+  if (!EGCheckWordCount(3)) return 0;
+  const char *fn0 = EPDTokenFetch(2), *fn1 = EPDTokenFetch(3);
+  return EGFilesUsable(fn0, fn1) && EGFileRun(EPDPurgeOpFile(EPDTokenFetch(1), fn0, fn1), fn0, fn1);
 }
 
 // Keeps the first ce and the first pv operation of a record and drops the rest.
@@ -50,11 +68,8 @@ static siT EGBookupStep(epdT *epdptr, void *) {
 static int EGProcessBFIX() {
   if (!EGCheckWordCount(2)) return 0;
   const char *fn0 = EPDTokenFetch(1), *fn1 = EPDTokenFetch(2);
-  siT openfault;
-  siT flag = EPDProcessFile(fn0, fn1, EGBookupStep, nullptr, &openfault);
-  if (openfault == 1) EGPrintf("Can't open %s for reading\n", fn0);
-  if (openfault == 2) EGPrintf("Can't open %s for writing\n", fn1);
-  return flag;
+  return EGFilesUsable(fn0, fn1) &&
+         EGFileRun(EPDProcessFile(fn0, fn1, EGBookupStep, nullptr, nullptr), fn0, fn1);
 }
 
 static int EGProcessENUM() {
@@ -64,8 +79,10 @@ static int EGProcessENUM() {
     EGPrintf("The depth must be a number from 0 to %d.\n", (int)enumDepthMax);
     return 0;
   }
+  const char *fn0 = EPDTokenFetch(2), *fn1 = EPDTokenFetch(3);
+  if (!EGFilesUsable(fn0, fn1)) return 0;
   lliT total;
-  if (!EPDEnumerateFile((siT)depth, EPDTokenFetch(2), EPDTokenFetch(3), &total)) return 0;
+  if (!EGFileRun(EPDEnumerateFile((siT)depth, fn0, fn1, &total), fn0, fn1)) return 0;
   EGPrintf("Enumeration to depth %ld totals %lld\n", depth, (long long)total);
   return 1;
 }
@@ -89,6 +106,7 @@ static void EGScoreGroup(const char *group, const bmsT &bms, lliT count, lliT ac
 static int EGProcessSCOR() {
   if (!EGCheckWordCount(1)) return 0;
   bmsT bms;
+  if (!EGInputReadable(EPDTokenFetch(1))) return 0;
   if (!EPDScoreFile(EPDTokenFetch(1), &bms)) return 0;
   EGPrintf("total: %lld\n", (long long)bms.bms_total);
   if (!bms.bms_total) return 1;
@@ -124,11 +142,8 @@ static void EGReportCook(epdT *epdptr, long line_number) {
 static int EGProcessPFLC() {
   if (!EGCheckWordCount(1)) return 0;
   const char *fn = EPDTokenFetch(1);
-  FILE *fptr = fopen(fn, "r");
-  if (!fptr) {
-    EGPrintf("Can't open %s for reading\n", fn);
-    return 0;
-  }
+  FILE *fptr = EGInputReadable(fn) ? fopen(fn, "r") : nullptr;
+  if (!fptr) return 0;
   int flag = 1;
   char line[epdLineL];
   for (long line_number = 1; fgets(line, sizeof(line), fptr); line_number++) {

@@ -90,18 +90,32 @@ int EGProcessLREC() {
     EGPL("The record number must be a number from 1 up.");
     return 0;
   }
-  FILE *fptr = fopen(EPDTokenFetch(1), "r");
-  if (!fptr) return 0;
+  const char *fn = EPDTokenFetch(1);
+  FILE *fptr = fopen(fn, "r");
+  if (!fptr) {
+    EGPrintf("Can't open %s for reading\n", fn);
+    return 0;
+  }
   char line[epdLineL];
   const bool found = EGReadLineNumber(fptr, n, line);
   fclose(fptr);
-  epdT *epdptr = found ? EPDDecode(line) : nullptr;
-  if (!epdptr) return 0;
+  if (!found) {
+    EGPrintf("%s has no record %ld\n", fn, n);
+    return 0;
+  }
+  epdT *epdptr = EPDDecode(line);
+  if (!epdptr) {
+    EGPrintf("Record %ld of %s is not an EPD record\n", n, fn);
+    return 0;
+  }
   EPDCollapse();
   EPDRealize(epdptr);
   EPDReleaseEPD(epdptr);
   // The engine's own set-up refuses what it cannot play from; so does this.
-  if (!EPDIsLegal()) return 0;
+  if (!EPDIsLegal()) {
+    EGPrintf("Record %ld of %s holds an illegal position\n", n, fn);
+    return 0;
+  }
   EGPutHostPosition();
   return 1;
 }

@@ -47,6 +47,8 @@ TEST(EpdGlueGame, PgnOfTheCurrentGameOnly) {
   EXPECT_EQ(Occurrences(dir.Read("checked.pgn"), "1. e4 *"), 2);
 }
 
+// Each refused load names its cause before the fault line, and leaves the
+// position loaded before it.
 TEST(EpdGlueGame, LoadsOnlyLegalRecords) {
   TempDir dir;
   dir.Write("records.epd",
@@ -56,15 +58,53 @@ TEST(EpdGlueGame, LoadsOnlyLegalRecords) {
             "4k2P/8/8/8/8/8/8/4K3 w - -\n"   // a pawn on the eighth rank
             "4k3/8/8/8/8/8/8/r3K3 b - -\n"   // the side not to move in check
             "not a record\n");
+  const struct {
+    const char *file, *number, *cause;
+  } refused[] = {
+      {"records.epd", "2", "Record 2 of records.epd holds an illegal position\n"},
+      {"records.epd", "3", "Record 3 of records.epd holds an illegal position\n"},
+      {"records.epd", "4", "Record 4 of records.epd holds an illegal position\n"},
+      {"records.epd", "5", "Record 5 of records.epd holds an illegal position\n"},
+      {"records.epd", "6", "Record 6 of records.epd is not an EPD record\n"},
+      {"records.epd", "7", "records.epd has no record 7\n"},
+      {"records.epd", "0", "The record number must be a number from 1 up.\n"},
+      {"records.epd", "-1", "The record number must be a number from 1 up.\n"},
+      {"records.epd", "x", "The record number must be a number from 1 up.\n"},
+      {"missing.epd", "1", "Can't open missing.epd for reading\n"},
+  };
   std::string input = "epdlrec records.epd 1\nepdshow\n";
-  for (const char *n : {"2", "3", "4", "5", "6", "7", "0", "-1", "x"})
-    input += "epdlrec records.epd " + std::string(n) + "\n";
-  input += "epdlrec missing.epd 1\nepdshow\nquit\n";
-  const std::string out = RunIn(dir, input);
-  EXPECT_EQ(Occurrences(out, "4k3/8/8/8/8/8/8/4K2R w K -\n"), 2) << out;
+  for (const auto &load : refused)
+    input += "epdlrec " + std::string(load.file) + " " + load.number + "\n";
+  const std::string out = RunIn(dir, input + "epdshow\nquit\n");
+  for (const auto &load : refused)
+    EXPECT_TRUE(Has(out, std::string(load.cause) + kFault + "epdlrec processing\n"))
+        << load.number << "\n"
+        << out;
   EXPECT_EQ(Occurrences(out, std::string(kFault) + "epdlrec processing"), 10);
-  EXPECT_EQ(Occurrences(out, "The record number must be a number from 1 up.\n"), 3);
+  EXPECT_EQ(Occurrences(out, "4k3/8/8/8/8/8/8/4K2R w K -\n"), 2) << out;
   EXPECT_TRUE(Has(out, "White(30): ")) << out;  // the record's move number
+}
+
+// Castling rights cross from a record into the engine's game (written back
+// by savepos) and from the engine's game into the kit (epdshow) unchanged.
+TEST(EpdGlueGame, CastlingRightsCrossUnchanged) {
+  TempDir dir;
+  const char kBoard[] = "r3k2r/8/8/8/8/8/8/R3K2R";
+  const std::vector<std::string> rights = {"Kq", "Qk", "KQkq", "kq", "Q"};
+  std::string input;
+  for (size_t i = 0; i < rights.size(); i++) {
+    const std::string record = std::string(kBoard) + " w " + rights[i] + " -";
+    dir.Write("r" + std::to_string(i) + ".epd", record + "\n");
+    input += "epdlrec r" + std::to_string(i) + ".epd 1\nsavepos p" + std::to_string(i) + "\n";
+    input += "setboard " + std::string(kBoard) + " b " + rights[i] + " - 0 1\nepdshow\n";
+  }
+  const std::string out = RunIn(dir, input + "quit\n");
+  for (size_t i = 0; i < rights.size(); i++) {
+    const std::string saved = dir.Read("p" + std::to_string(i));
+    EXPECT_EQ(saved.rfind("setboard " + std::string(kBoard) + " w " + rights[i] + " -", 0), 0u)
+        << rights[i] << ": " << saved;
+    EXPECT_TRUE(Has(out, std::string(kBoard) + " b " + rights[i] + " -\n")) << rights[i];
+  }
 }
 
 TEST(EpdGlueAnalysis, WritesResultFieldsForEachRecord) {
@@ -105,7 +145,7 @@ TEST(EpdGlueAnalysis, RefusesBadFiles) {
                                 "sd 1\nepdpfga missing.epd out.epd\nepdpfga in.epd in.epd\n"
                                 "epdpfga in.epd out.epd\nepdpfga bad.epd bad.out\nquit\n");
   EXPECT_TRUE(Has(out, "Can't open missing.epd for reading\n"));
-  EXPECT_TRUE(Has(out, "Can't open in.epd for writing\n"));
+  EXPECT_TRUE(Has(out, "The output file in.epd is the input file\n"));
   EXPECT_EQ(Occurrences(out, std::string(kFault) + "epdpfga processing"), 4);
   // The legal record before the illegal one is kept.
   const std::string kept = dir.Read("out.epd");

@@ -157,11 +157,11 @@ TEST(RefereeLink, PlaysGamesAndAppendsTheirPgn) {
   referee.Command("inform", "ptp Event \"Referee test\" Result \"1/2-1/2\";");
   referee.Command("conclude");
 
-  // Game 2: the referee's moves mate the engine, and the results it is told.
+  // Game 2: the referee's moves mate the engine; the result it is told is
+  // the one recorded, and a tag that is no result leaves it as it was.
   referee.Command("reset");
   referee.Command("inform", "ptp Result \"1-0\";");
-  referee.Command("inform", "ptp Result \"0-1\";");
-  referee.Command("inform", "ptp Result \"none\";");  // not a result: the indicator stays
+  referee.Command("inform", "ptp Result \"none\";");
   for (const char *move : {"f3", "e5", "g4"})
     referee.Command("execute", "sm " + std::string(move) + ";");
   referee.Command("respond", "sm Qh4#;");
@@ -189,7 +189,7 @@ TEST(RefereeLink, PlaysGamesAndAppendsTheirPgn) {
   EXPECT_NE(game1.find("1. " + x + " Na6 2. " + y + " Nb8 3. " + z + " 1/2-1/2\n"),
             std::string::npos)
       << game1;
-  EXPECT_NE(game2.find("[Result \"none\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n"), std::string::npos)
+  EXPECT_NE(game2.find("[Result \"none\"]\n\n1. f3 e5 2. g4 Qh4# 1-0\n"), std::string::npos)
       << game2;
 
   // pgn-extract reads the first game without a complaint.
@@ -203,6 +203,41 @@ TEST(RefereeLink, PlaysGamesAndAppendsTheirPgn) {
   EXPECT_EQ(system(command.c_str()), 0);
   EXPECT_EQ(ReadFile(slave.File("errors")), "");
   EXPECT_NE(ReadFile(slave.File("checked.pgn")).find(z + " 1/2-1/2"), std::string::npos);
+}
+
+// Every game of a run keeps the result it was told, whatever the game
+// before it had; pgn-extract reads all of them.
+TEST(RefereeLink, EachGameKeepsItsOwnResult) {
+  const std::vector<std::string> results = {"1-0", "0-1", "1/2-1/2", "*", "1-0"};
+  SLAVE slave;
+  ASSERT_TRUE(slave.referee.Connect());
+  ASSERT_EQ(slave.referee.Receive(), std::string(kStart) + " refreq sign_on;");
+  for (const std::string &result : results) {
+    slave.referee.Command("reset");
+    slave.referee.Command("execute", "sm e4;");
+    if (result != "*") slave.referee.Command("inform", "ptp Result \"" + result + "\";");
+    slave.referee.Command("conclude");
+  }
+  slave.referee.Command("disconnect");
+  EXPECT_EQ(slave.referee.Receive(), Referee::kEnd);
+  EXPECT_NE(slave.engine.Expect("Pairon slave mode end"), EngineProcess::kTimeout);
+
+  const std::string file = FindFile(slave.engine.Dir(), "c", ".pgn");
+  const std::string pgn = ReadFile(file);
+  size_t at = 0;
+  for (const std::string &result : results) {
+    const std::string game =
+        "[Result \"" + (result == "*" ? "" : result) + "\"]\n\n1. e4 " + result + "\n";
+    const size_t found = pgn.find(game, at);
+    ASSERT_NE(found, std::string::npos) << result << "\n" << pgn;
+    at = found + game.size();
+  }
+  EXPECT_EQ(pgn.find("[Result", at), std::string::npos) << pgn;
+  const std::string command = std::string(kPgnExtract) + " -s " + file + " -o " +
+                              slave.File("checked.pgn") + " 2>" + slave.File("errors");
+  EXPECT_EQ(system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(slave.File("errors")), "");
+  EXPECT_EQ(Occurrences(ReadFile(slave.File("checked.pgn")), "1. e4 "), (int)results.size());
 }
 
 // A referee that dies ends the slave run at once, whether the engine waits

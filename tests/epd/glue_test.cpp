@@ -124,3 +124,33 @@ TEST(EpdGlue, FileCommands) {
   EXPECT_EQ(dir.Read("purged.epd"), std::string(kStartFields) + " bm e2e4; ce 32760; pv Nf3;\n");
   EXPECT_EQ(dir.Read("bookup.epd"), std::string(kStartFields) + " ce 32760; pv Nf3;\n");
 }
+
+// A file command that cannot run says why before its fault line.
+TEST(EpdGlue, FileCommandsNameWhatStopsThem) {
+  TempDir dir;
+  dir.Write("in.epd", std::string(kStartFields) + "\n");
+  dir.Write("bad.epd", "not a record\n");
+  const struct {
+    const char *files, *cause;
+  } cases[] = {
+      {"missing.epd out.epd", "Can't open missing.epd for reading\n"},
+      {"in.epd in.epd", "The output file in.epd is the input file\n"},
+      {"in.epd ./in.epd", "The output file ./in.epd is the input file\n"},
+      {"in.epd nowhere/out.epd", "Can't open nowhere/out.epd for writing\n"},
+      {"bad.epd out.epd", "A record of bad.epd could not be processed\n"},
+  };
+  for (const char *command : {"epdpfdn", "epdpfdr", "epdpfop id", "epdenum 1", "epdbfix"}) {
+    std::string input;
+    for (const auto &c : cases) input += std::string(command) + " " + c.files + "\n";
+    const RUN run = RunVarkel(input + "quit\n", dir.path());
+    const std::string name = std::string(command).substr(0, 7);
+    for (const auto &c : cases)
+      EXPECT_TRUE(Has(run, std::string(c.cause) + "EG fault: a problem occurred during " + name +
+                               " processing\n"))
+          << command << " " << c.files << "\n"
+          << run.out;
+    EXPECT_EQ(dir.Read("in.epd"), std::string(kStartFields) + "\n");
+  }
+  const RUN run = RunVarkel("epdscor missing.epd\nepdpflc missing.epd\nquit\n", dir.path());
+  EXPECT_EQ(Occurrences(run.out, "Can't open missing.epd for reading\nEG fault"), 2);
+}
