@@ -237,6 +237,23 @@ TEST(FileCommands, LogNumberOffAndOn) {
   }
 }
 
+// "log N FILE" writes exactly the last N lines of the log, the command's own
+// line last; a word of letters counts as 0.
+TEST(FileCommands, LogTailHoldsExactlyTheLastLines) {
+  TempDir dir;
+  RunProgram(dir.path(),
+             "xboard\nforce\necho one\necho two\nlog +1 a.txt\nlog +3 b.txt\nlog x c.txt\nquit\n");
+  const struct {
+    const char *file, *text;
+  } cases[] = {
+      {"a.txt", "White(1): log +1 a.txt\n"},
+      {"b.txt", "White(1): echo two\nWhite(1): log +1 a.txt\nWhite(1): log +3 b.txt\n"},
+      {"c.txt", ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(dir.Read(c.file), c.text) << c.file;
+  EXPECT_TRUE(dir.Exists("c.txt"));
+}
+
 TEST(FileCommands, PathsAreSetOnTheCommandLine) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("logs"));

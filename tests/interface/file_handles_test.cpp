@@ -1,5 +1,6 @@
-// The file commands give back every file they open: "load" closes its
-// position file, and a command file replaced by a nested "input" is closed.
+// The file commands give back every file they open: "load" sets up the
+// position of the title named and closes its position file, and a command
+// file replaced by a nested "input" is closed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,7 +36,9 @@ void Write(const char *name, const char *text) {
 
 TEST(FileHandles, LoadAndNestedInputCloseTheirFiles) {
   StartEngineOnce();
-  Write("positions.txt", "title first\nsetboard 4k3/8/8/8/8/8/8/4K2R w K -\n");
+  Write("positions.txt",
+        "title first\nsetboard 4k3/8/8/8/8/8/8/4K2R w K -\n"
+        "title second\nsetboard 4k3/8/8/8/3Q4/8/8/4K3 w - -\n");
   Write("outer.txt", "input inner.txt\nperft 9\n");
   Write("inner.txt", "perft 1\n");
   input_stream = stdin;
@@ -43,7 +46,12 @@ TEST(FileHandles, LoadAndNestedInputCloseTheirFiles) {
   int before = OpenDescriptors();
   testing::internal::CaptureStdout();
   for (int i = 0; i < 3; i++) EXPECT_EQ(RunLine("load positions.txt first"), COMMAND_DONE);
+  EXPECT_EQ(block[0]->pos.board[E2], 0);
   EXPECT_EQ(block[0]->pos.board[H1], rook);
+  // The position under the title named, not the first of the file.
+  EXPECT_EQ(RunLine("load positions.txt second"), COMMAND_DONE);
+  EXPECT_EQ(block[0]->pos.board[D4], queen);
+  EXPECT_EQ(block[0]->pos.board[H1], 0);
   EXPECT_EQ(RunLine("input outer.txt"), COMMAND_DONE);
   std::vector<std::string> lines;
   // Read reports the end of the command file once.

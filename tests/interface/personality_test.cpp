@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,42 +81,115 @@ TEST(Personality, Listing) {
   EXPECT_EQ(std::count(values.begin(), values.end(), '\n'), 2) << values;
 }
 
-// Every value with one added: a personality file of other settings.
-std::string Perturbed(const std::string &saved) {
-  std::istringstream in(saved);
-  std::string line, out;
-  while (std::getline(in, line)) {
+// The rows of a personality file: row number and values, in file order.
+std::vector<std::pair<int, std::vector<long>>> FileRows(const std::string &text) {
+  std::istringstream in(text);
+  std::vector<std::pair<int, std::vector<long>>> rows;
+  for (std::string line; std::getline(in, line);) {
     std::istringstream words(line);
-    std::string word, row;
-    if (!(words >> word) || word != "personality") continue;
-    words >> row;
-    out += "personality " + row;
-    for (long value; words >> value;) out += " " + std::to_string(value + 1);
+    std::string word;
+    int row;
+    if (!(words >> word) || word != "personality" || !(words >> row)) continue;
+    std::vector<long> values;
+    for (long value; words >> value;) values.push_back(value);
+    rows.emplace_back(row, values);
+  }
+  return rows;
+}
+
+// Every value moved by one (up, or down from 100 on, so that the skill row,
+// at most 100, stays in range), written as "personality save" writes rows.
+std::string Perturbed(const std::string &saved) {
+  std::string out;
+  for (const auto &[row, values] : FileRows(saved)) {
+    char text[32];
+    snprintf(text, sizeof(text), "personality %3d ", row);
+    out += text;
+    for (long value : values) {
+      const long moved = value < 100 ? value + 1 : value - 1;
+      snprintf(text, sizeof(text), values.size() > 1 ? "%ld " : "%7ld", moved);
+      out += text;
+    }
     out += "\n";
   }
   return out;
 }
 
-// Save, change every value, load the saved file, save again: the two saved
-// files are equal, and the load echoes no old/new lines.
+// Every value changed by typing the rows in: the saved file is the one the
+// test wrote, and loading it, or the file saved before the change, sets
+// every value again. The load echoes no old/new lines.
 TEST(Personality, SaveAndLoadRoundTripEveryValue) {
   TempDir dir;
   RunSession(dir, "personality save before\nquit\n");
   const std::string saved = dir.Read("before.cpf");
-  ASSERT_EQ(saved.rfind("# Varkel v", 0), 0u) << saved;
+  const std::string header = saved.substr(0, saved.find('\n') + 1);
+  ASSERT_EQ(header.rfind("# Varkel v", 0), 0u) << saved;
+  const std::string file_line = " personality file\n";
+  EXPECT_EQ(header.substr(header.size() - file_line.size()), file_line);
   EXPECT_NE(saved.find("\npersonality   1       1\n"), std::string::npos);
   EXPECT_EQ(saved.substr(saved.size() - 5), "exit\n");
   const std::string changes = Perturbed(saved);
+  const std::string changed = header + changes + "exit\n";
+  dir.Write("mine.cpf", changed);
   RUN_RESULT r = RunSession(dir, changes +
                                      "personality save changed.cpf\npersonality load before\n"
-                                     "personality save after\nquit\n");
+                                     "personality save after\npersonality load mine\n"
+                                     "personality save again\nquit\n");
   EXPECT_TRUE(Has(r, "Loading personality file before.cpf")) << r.out;
   EXPECT_TRUE(Has(r, "saving to file \"after.cpf\""));
   const size_t load = r.out.find("Loading personality file");
   EXPECT_NE(r.out.find(" old:"), std::string::npos) << "typed single values echo";
   EXPECT_EQ(r.out.find(" old:", load), std::string::npos) << "loaded ones do not";
-  EXPECT_NE(dir.Read("changed.cpf"), saved);
+  EXPECT_EQ(dir.Read("changed.cpf"), changed);
   EXPECT_EQ(dir.Read("after.cpf"), saved);
+  EXPECT_EQ(dir.Read("again.cpf"), changed);
+}
+
+// "personality save" writes every row that "personality list" shows, whole:
+// a single value or a pair as listed, an array with all its values (the
+// listing shows some only in part; a row of one line shows its first four).
+TEST(Personality, SaveWritesEveryListedRowWhole) {
+  const std::map<int, size_t> array_sizes = {
+      {31, 256}, {33, 32},  {34, 32},  {38, 10},  {51, 256}, {52, 128}, {53, 8}, {54, 4},
+      {61, 256}, {62, 8},   {63, 4},   {64, 4},   {71, 144}, {72, 8},   {73, 4}, {81, 256},
+      {82, 8},   {91, 128}, {92, 128}, {93, 128}, {94, 16},  {95, 16},  {96, 8}, {97, 8}};
+  TempDir dir;
+  RUN_RESULT r = RunSession(dir, "personality list\npersonality save all\nquit\n");
+  std::map<int, std::vector<long>> saved;
+  for (const auto &[row, values] : FileRows(dir.Read("all.cpf"))) saved[row] = values;
+  // A row line: "%3d  " and a description of 37 characters, then the values.
+  const std::regex row_line(R"(^(\s*\d+)  \S.{36}(.*)$)");
+  std::istringstream listing(r.out);
+  std::set<int> listed;
+  for (std::string line; std::getline(listing, line);) {
+    std::smatch m;
+    if (line.size() < 5 || !std::isdigit(static_cast<unsigned char>(line[2])) ||
+        !std::regex_match(line, m, row_line))
+      continue;
+    const int row = std::stoi(m.str(1));
+    listed.insert(row);
+    std::vector<long> shown;
+    std::istringstream values(std::regex_replace(m.str(2), std::regex(R"(\((mg|eg)\))"), ""));
+    for (long value; values >> value;) shown.push_back(value);
+    if (!shown.empty()) {
+      EXPECT_EQ(saved[row], shown) << "row " << row;
+      continue;
+    }
+    ASSERT_EQ(array_sizes.count(row), 1u) << "row " << row << " lists no value";
+    EXPECT_EQ(saved[row].size(), array_sizes.at(row)) << "row " << row;
+    std::string next;
+    if (std::getline(listing, next) && next.rfind("    -", 0) != 0) {
+      std::istringstream first(next);
+      std::vector<long> four;
+      for (long value; first >> value;) four.push_back(value);
+      saved[row].resize(4);
+      EXPECT_EQ(four, saved[row]) << "row " << row;
+    }
+  }
+  std::set<int> rows_saved;
+  for (const auto &entry : saved) rows_saved.insert(entry.first);
+  EXPECT_EQ(rows_saved, listed);
+  EXPECT_EQ(listed.size(), 60u) << r.out;
 }
 
 // The closing "exit" ends the personality file only: the lines piped after

@@ -77,7 +77,12 @@ TEST_F(PgnRead, MovesCommentsVariationsAndNags) {
        PGN_MAIN_LINE,
        {{1, "tag", 0}, {0, "e4", 0}, {0, "d5", 0}, {0, "e5", 0}, {0, "f5", 0}, {0, "exf6", 0}}},
   };
-  for (const CASE &c : cases) EXPECT_EQ(Items(c.text, c.option), c.items) << c.text;
+  for (const CASE &c : cases) {
+    EXPECT_EQ(Items(c.text, c.option), c.items) << c.text;
+    // The same text with lines that end in CR LF reads alike.
+    const std::string crlf = std::regex_replace(std::string(c.text), std::regex("\n"), "\r\n");
+    EXPECT_EQ(Items(crlf, c.option), c.items) << crlf;
+  }
 }
 
 TEST_F(PgnRead, TagsAreMatchedByWholeNameAndBounded) {

@@ -2,6 +2,9 @@
 // in the program: each line's answer is looked for after the previous one's.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,52 @@ TEST(Settings, DisplaySwitches) {
       {"display *", "display ply-1 moves and evaluations."},
       {"display", "8  |<R>|<N>|<B>|<Q>|<K>|<B>|<N>|<R>|"},
   });
+}
+
+// Each display switch sets or clears its own bit of the mask and no other:
+// "display *" then lists the lines it listed before, with or without that
+// switch's line. The output is cut at the prompts, one piece per line sent.
+TEST(Settings, EachDisplaySwitchHasItsOwnBit) {
+  const struct {
+    const char *on, *off, *line;
+  } switches[] = {
+      {"time", "notime", "display time for moves"},
+      {"changes", "nochanges", "display variation when it changes."},
+      {"variation", "novariation", "display variation at end of iteration."},
+      {"stats", "nostats", "display basic search stats."},
+      {"extstats", "noextstats", "display extended search stats."},
+      {"movenum", "nomovenum", "display move numbers in variations."},
+      {"moves", "nomoves", "display ply-1 moves as they are searched."},
+      {"general", "nogeneral", "display general messages."},
+      {"nodes", "nonodes", "display ply-1 node counts every iteration."},
+      {"ply1", "noply1", "display ply-1 moves and evaluations."},
+  };
+  std::string input = "display *\n";
+  for (const auto &s : switches)
+    input += std::string("display ") + s.off + "\ndisplay *\ndisplay " + s.on + "\ndisplay *\n";
+  TempDir dir;
+  RUN_RESULT r = RunProgram(dir.path(), input + "quit\n");
+  const std::string prompt = "White(1): ";
+  std::vector<std::set<std::string>> answers;  // the lines printed after each line sent
+  for (size_t at = r.out.find(prompt); at != std::string::npos;) {
+    const size_t next = r.out.find(prompt, at + prompt.size());
+    std::istringstream text(r.out.substr(at + prompt.size(), next - at - prompt.size()));
+    std::set<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+      if (!line.empty()) lines.insert(line);
+    answers.push_back(lines);
+    at = next;
+  }
+  ASSERT_GE(answers.size(), 1 + 4 * std::size(switches)) << r.out;
+  std::set<std::string> listing = answers[0];
+  size_t k = 1;
+  for (const auto &s : switches) {
+    listing.erase(s.line);
+    EXPECT_EQ(answers[k + 1], listing) << "after display " << s.off;
+    listing.insert(s.line);
+    EXPECT_EQ(answers[k + 3], listing) << "after display " << s.on;
+    k += 4;
+  }
 }
 
 // The personality listing shows what "skill" and "scale" change.
