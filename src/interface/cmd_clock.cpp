@@ -1,5 +1,6 @@
 // Clock commands: time controls, the clocks of both sides, the moves left to
 // the next control and the time-usage tuning.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -264,16 +265,9 @@ int CmdTimebook(TREE *) {
     printf("usage:  timebook <percentage> <move span>\n");
     return COMMAND_DONE;
   }
-  first_nonbook_factor = atoi(args[1]);
-  first_nonbook_span = atoi(args[2]);
-  if (first_nonbook_factor < 0 || first_nonbook_factor > 500) {
-    Print(DISPLAY_ALL, "ERROR, factor must be >= 0 and <= 500\n");
-    first_nonbook_factor = 0;
-  }
-  if (first_nonbook_span < 0 || first_nonbook_span > 30) {
-    Print(DISPLAY_ALL, "ERROR, span must be >= 0 and <= 30\n");
-    first_nonbook_span = 0;
-  }
+  // A value out of range (overflowing ones too) turns that part off.
+  if (!NumberArgument(args[1], "factor", 0, 500, &first_nonbook_factor)) first_nonbook_factor = 0;
+  if (!NumberArgument(args[2], "span", 0, 30, &first_nonbook_span)) first_nonbook_span = 0;
   return COMMAND_DONE;
 }
 
@@ -282,9 +276,7 @@ int CmdUsage(TREE *) {
     printf("usage:  usage <percentage>\n");
     return COMMAND_DONE;
   }
-  usage_level = atoi(args[1]);
-  if (usage_level > 50) usage_level = 50;
-  if (usage_level < -50) usage_level = -50;
+  usage_level = static_cast<int>(std::clamp(strtoll(args[1], nullptr, 10), -50LL, 50LL));
   Print(DISPLAY_GENERAL, "time usage up front set to %d percent increase/(-)decrease.\n",
         usage_level);
   return COMMAND_DONE;

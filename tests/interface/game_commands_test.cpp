@@ -118,6 +118,12 @@ TEST_F(GameCommands, TuningCommandsClampTheirValues) {
   EXPECT_EQ(usage_level, 50);
   Line("usage -70");
   EXPECT_EQ(usage_level, -50);
+  // Numbers past 32 bits are clamped or refused, not wrapped to small ones.
+  Line("usage 4294967297");
+  EXPECT_EQ(usage_level, 50);
+  Line("timebook 4294967297 4294967306");
+  EXPECT_EQ(first_nonbook_factor, 0);
+  EXPECT_EQ(first_nonbook_span, 0);
   Line("usage 0");
 }
 
