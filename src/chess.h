@@ -18,7 +18,9 @@ constexpr int MOVE_LIST_SIZE = 5120;     // moves of all plies of one tree
 constexpr int MAX_ROOT_MOVES = 256;
 constexpr int MAX_MOVES = 512;  // bound of one position's pseudo-legal move list
 constexpr int MAX_THREADS = 8;
-constexpr int MAX_BLOCKS = 513;          // block[0] plus 64 split blocks per thread
+constexpr int BLOCKS_PER_THREAD = 64;  // split blocks of one search thread
+// block[0], the main tree, and the split blocks of every thread
+constexpr int MAX_BLOCKS = 1 + MAX_THREADS * BLOCKS_PER_THREAD;
 constexpr int MAX_ARGS = 512;            // command words
 constexpr int ARG_SIZE = 128;            // bytes of one command word
 constexpr int BUFFER_SIZE = 4096;        // one input line / command line

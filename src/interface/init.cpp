@@ -31,11 +31,11 @@
 #include "search/hash.h"
 #include "search/movepick.h"
 #include "search/parallel.h"
+#include "search/search.h"
 #ifdef _WIN32
 #include "platform/windows/files.h"
-#include "platform/windows/numa.h"
+#include "search/split_blocks.h"
 #endif
-#include "search/search.h"
 
 constexpr int MAX_LOG_SEARCH = 300;     // the first search tries log.001 .. log.299
 constexpr long REUSE_LOG_BYTES = 1299;  // a last log this short is taken back

@@ -19,6 +19,7 @@
 #include "search/movepick.h"
 #include "search/output.h"
 #include "search/search.h"
+#include "search/split_blocks.h"
 #include "search/timecontrol.h"
 
 namespace {
@@ -298,18 +299,6 @@ void WaitForAllThreadsInitialized() {
   for (unsigned spins = 0; initialized_threads.load(acquire) < max_threads; spins++)
     IdleStep(spins);
 }
-
-#ifndef _WIN32
-// Thread t's split blocks, allocated when the thread first takes part in a
-// search and kept from then on; false when there is no memory for them.
-bool AllocateThreadBlocks(int t) {
-  if (block[t * BLOCKS_PER_THREAD + 1]) return true;
-  TREE *blocks = new (std::nothrow) TREE[BLOCKS_PER_THREAD]();
-  if (!blocks) return false;
-  for (int i = 0; i < BLOCKS_PER_THREAD; i++) block[t * BLOCKS_PER_THREAD + 1 + i] = &blocks[i];
-  return true;
-}
-#endif
 
 void ThreadInit(int tid) {
   if (HELPERS_ALLOCATE_OWN_BLOCKS) AllocateThreadBlocks(tid);

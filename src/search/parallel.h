@@ -12,8 +12,6 @@
 
 #include "chess.h"
 
-constexpr int BLOCKS_PER_THREAD = 64;
-
 // Offers the node stored in tree's split fields to idle threads; 0 when no
 // split happened, else 1 with the result in tree->search_value and tree->pv[ply].
 int Thread(TREE *tree);

@@ -1,4 +1,4 @@
-// NUMA discovery through kernel32, node-local split blocks and helper threads
+// NUMA discovery through kernel32, node-local memory and helper threads
 // started on their nodes.
 #include "platform/windows/numa.h"
 
@@ -14,7 +14,6 @@
 #include "interface/console/console.h"
 #include "lock.h"
 #include "platform/windows/numa_layout.h"
-#include "search/parallel.h"
 
 namespace {
 
@@ -111,21 +110,6 @@ void *NodeLocalAlloc(unsigned long long size, unsigned thread) {
     VarkelExit(1);
   }
   return memory;
-}
-
-bool AllocateThreadBlocks(int thread) {
-  int first = thread * BLOCKS_PER_THREAD + 1;
-  if (block[first]) return true;
-  for (int i = 0; i < BLOCKS_PER_THREAD; i++) {
-    void *memory = NodeLocalAlloc(sizeof(TREE) + 127, thread);
-    uintptr_t aligned = (reinterpret_cast<uintptr_t>(memory) + 127) & ~uintptr_t{127};
-    TREE *tree = new (reinterpret_cast<void *>(aligned)) TREE();
-    tree->used = 0;
-    tree->parent = nullptr;
-    LockInit(tree->lock);
-    block[first + i] = tree;
-  }
-  return true;
 }
 
 void *StartHelperThread(void (*routine)(int), int thread) {

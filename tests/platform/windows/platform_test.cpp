@@ -11,7 +11,7 @@
 #include "interface/console/console.h"
 #include "platform/windows/console_poll.h"
 #include "platform/windows/numa.h"
-#include "search/parallel.h"
+#include "search/split_blocks.h"
 
 namespace {
 
@@ -56,7 +56,19 @@ TEST(WindowsConsole, ColoursAreSideEffectsNotTexts) {
   ansi = saved;
 }
 
-// A thread number keeps its blocks from one start to the next.
+TEST(WindowsBlocks, NodeLocalMemoryComesZeroedInWholePages) {
+  const size_t size = 3 * 4096 + 100;
+  auto *memory = static_cast<unsigned char *>(NodeLocalAlloc(size, 3));
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % 4096, 0u);
+  size_t nonzero = 0;
+  for (size_t i = 0; i < size; i++) nonzero += memory[i] != 0;
+  EXPECT_EQ(nonzero, 0u);
+  VirtualFree(memory, 0, MEM_RELEASE);
+}
+
+// The search places a thread's blocks in node-local memory; a thread number
+// keeps them from one start to the next.
 TEST(WindowsBlocks, AllocatedOnceAlignedAndFree) {
   const int thread = 2, first = thread * BLOCKS_PER_THREAD + 1;
   ASSERT_TRUE(AllocateThreadBlocks(thread));
