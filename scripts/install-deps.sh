@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks for the given purposes; does
 # nothing when everything is present.
-# Usage: scripts/install-deps.sh [test] [match] [ci]
-#   (always) the compiler, CMake, GoogleTest and the Gaviota tablebase oracle,
-#            to build and run the tests
-#   test     the real front end, peer and PGN judge that the game tests use,
-#            and the browser and LaTeX that judge the annotator's documents
+# Usage: scripts/install-deps.sh [build] [test] [match] [ci]
+#   build    (also with no purpose) the compiler, make and CMake: all that
+#            building the engine needs
+#   test     GoogleTest and the Gaviota tablebase oracle the tests link, the
+#            real front end, peer and PGN judge that the game tests use, and
+#            the browser and LaTeX that judge the annotator's documents
 #   match    the opponents of bench/match.sh (UCI engines through polyglot)
 #   ci       the formatter that .ci/run checks the code with, and the
 #            cross compiler and wine for the Windows build's tests
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev)
-# The 3-man distance-to-mate tables and their probe library: the tablebase
-# tests link it as their oracle.
-packages+=(gaviotatb libgaviotatb-dev)
+packages=(g++ cmake make)
 # Large tools installed without the packages they only recommend, which CI
 # would spend minutes on: the times fonts are the one part of them LaTeX needs.
 lean=()
 for purpose in "$@"; do
   case $purpose in
+    build) ;;
     test)
-      packages+=(xboard xvfb xauth fairymax pgn-extract)
+      packages+=(libgtest-dev xboard xvfb xauth fairymax pgn-extract)
+      # The 3-man distance-to-mate tables and their probe library: the
+      # tablebase tests link it as their oracle.
+      packages+=(gaviotatb libgaviotatb-dev)
       lean+=(chromium poppler-utils texlive-latex-base texlive-latex-extra texlive-games
         texlive-fonts-recommended) ;;
     match) packages+=(xboard xvfb xauth fairymax pgn-extract polyglot glaurung toga2) ;;
