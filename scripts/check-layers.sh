@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks the layers of src/: every #include "X" of a file F is allowed when X
+# lies in F's own layer or in a lower one. From the bottom up:
+#   0 chess.h, lock.h, globals.*, interface/console/ and platform/windows/
+#     (the bottom library; the Windows platform code is part of it there)
+#   1 board/
+#   2 egtb/, and beside it eval/ (neither includes the other)
+#   3 search/
+#   4 the interpreter (interface/), book/, tools/ and epd/, which share one
+#     library
+# Anything else is printed as "F:line includes X"; the status is then 1.
+# Usage: scripts/check-layers.sh [SOURCE_DIR] (default: src of this checkout)
+set -euo pipefail
+src=${1:-"$(dirname "$0")/../src"}
+cd "$src"
+
+# "layer rank" of a path relative to src/, or nothing for a path outside them.
+layer_of() {
+  case $1 in
+    chess.h | lock.h | globals.h | globals.cpp | interface/console/* | platform/windows/*)
+      echo "bottom 0" ;;
+    board/*) echo "board 1" ;;
+    egtb/*) echo "egtb 2" ;;
+    eval/*) echo "eval 2" ;;
+    search/*) echo "search 3" ;;
+    interface/* | book/* | tools/* | epd/*) echo "top 4" ;;
+  esac
+}
+
+# A file named relative to src/, else to the including file's folder.
+resolve() {
+  local file=$1 target=$2
+  if [ -f "$target" ]; then
+    echo "$target"
+  elif [ -f "$(dirname "$file")/$target" ]; then
+    realpath --relative-to=. "$(dirname "$file")/$target"
+  fi
+}
+
+# Includes still waiting for their declaration to move down, as "F X".
+pending_moves=(
+  # BLOCKS_PER_THREAD is to move to chess.h
+  "platform/windows/numa.cpp search/parallel.h"
+)
+pending() {
+  local entry
+  for entry in "${pending_moves[@]}"; do [ "$entry" = "$1 $2" ] && return 0; done
+  return 1
+}
+
+status=0
+while IFS= read -r file; do
+  file=${file#./}
+  read -r layer rank <<<"$(layer_of "$file")" || true
+  if [ -z "${layer:-}" ]; then
+    echo "$file is in no layer"
+    status=1
+    continue
+  fi
+  while IFS=: read -r line target; do
+    target=${target#*\"}
+    target=${target%%\"*}
+    resolved=$(resolve "$file" "$target")
+    allowed=0
+    if [ -n "$resolved" ]; then
+      read -r target_layer target_rank <<<"$(layer_of "$resolved")" || true
+      if [ -n "${target_layer:-}" ] &&
+        { [ "$target_layer" = "$layer" ] || [ "$target_rank" -lt "$rank" ]; }; then
+        allowed=1
+      fi
+      unset target_layer target_rank
+    fi
+    if [ $allowed -eq 0 ] && ! pending "$file" "$target"; then
+      echo "src/$file:$line includes $target"
+      status=1
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+  unset layer rank
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+exit $status
