@@ -20,5 +20,4 @@ for p in "$@"; do
     rm -rf "${tmp:?}/main/$p"
   fi
 done
-[ -d "$top/../shared" ] && cp -r "$top/../shared" "$tmp/shared"
 cd "$tmp/main" && make test </dev/null

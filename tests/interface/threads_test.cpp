@@ -10,8 +10,6 @@
 
 namespace {
 
-const char *kTimeout = EngineProcess::kTimeout;
-
 struct ThreadedEngine : EngineProcess {
   ThreadedEngine() : EngineProcess(PROGRAM_SETUP{{"xboard"}}) {
     Send("protover 2");
