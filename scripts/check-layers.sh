@@ -37,17 +37,6 @@ resolve() {
   fi
 }
 
-# Includes still waiting for their declaration to move down, as "F X".
-pending_moves=(
-  # BLOCKS_PER_THREAD is to move to chess.h
-  "platform/windows/numa.cpp search/parallel.h"
-)
-pending() {
-  local entry
-  for entry in "${pending_moves[@]}"; do [ "$entry" = "$1 $2" ] && return 0; done
-  return 1
-}
-
 status=0
 while IFS= read -r file; do
   file=${file#./}
@@ -70,7 +59,7 @@ while IFS= read -r file; do
       fi
       unset target_layer target_rank
     fi
-    if [ $allowed -eq 0 ] && ! pending "$file" "$target"; then
+    if [ $allowed -eq 0 ]; then
       echo "src/$file:$line includes $target"
       status=1
     fi
