@@ -24,6 +24,7 @@ void InitializeRandomHash();
 BITBOARD InitializeMagicOccupied(const int *squares, int numSquares, BITBOARD linoccupied);
 BITBOARD InitializeMagicBishop(int square, BITBOARD occupied);
 BITBOARD InitializeMagicRook(int square, BITBOARD occupied);
+// Nothing in the program calls it.
 int InitializeFindAttacks(int square, int pieces, int length);
 
 // ---- random numbers and keys
@@ -79,4 +80,5 @@ int InputMoveICS(TREE *tree, char *text, int ply, int wtm, int silent, int ponde
 // The result lives in a per-thread buffer, overwritten by the next call on that thread.
 char *OutputMove(TREE *tree, int move, int ply, int wtm);
 int OutputGood(TREE *tree, const char *text, int ply, int wtm);
+// The move in coordinates ("e7e8q"). Nothing in the program calls it.
 char *OutputMoveICS(int move);

@@ -59,6 +59,7 @@ uint32_t CRC32(const unsigned char *data, size_t length, uint32_t crc);
 
 int comp_open_file(decode_info **result, FILE *file, int keep_crcs);
 void comp_close_file(decode_info *info);
+// The number of blocks of a valid state, -1 otherwise. Nothing in the program calls it.
 int comp_tell_blocks(const decode_info *info);
 int64_t calculate_offset(const decode_info *info, int index);
 // Uncompressed bytes held by the file.

@@ -15,6 +15,7 @@ void VCreateEmptyTbTable();
 bool FRegisterHalf(int id, const int counters[TB_COUNTERS]);
 bool FRegisterTb(const CTbDesc *table);
 int IDescFindFromCounters(const int counters[TB_COUNTERS]);
+// The registered id of a table name ("kqkr"), 0 when none. Nothing in the program calls it.
 int IDescFindByName(const char *name);
 
 bool FRegisteredExtent(int id, int side, int extent);

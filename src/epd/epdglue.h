@@ -47,6 +47,7 @@ typedef int (*EGHandlerT)();
 extern EGHandlerT eghandlerv[egcommL];
 
 void EGInit();
+// Releases what EGInit set up. Nothing in the program calls it.
 void EGTerm();
 int EGCommandCheck(const char *s);
 int EGCommand(const char *s);

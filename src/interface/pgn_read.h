@@ -39,11 +39,11 @@ int ReadNextMove(TREE *tree, const char *text, int ply, int wtm);
 
 // Reads words from a plain move list until one is a legal move at the root
 // of tree (with one_move, the first word decides). 0 when it is no move, -1
-// at the end of input or at "exit".
+// at the end of input or at "exit". Nothing in the program calls it.
 int ReadChessMove(TREE *tree, FILE *input, int wtm, int one_move);
 
 // Replays the game-history file into the main tree from the game's start;
-// move_number is left as it is.
+// move_number is left as it is. Nothing in the program calls it.
 void RestoreGame();
 
 // 1 when text is a game result as the reader returns it ("-0", "-1",

@@ -10,6 +10,7 @@ void Kibitz(int level, int wtm, int depth, int time, int value, uint64_t nodes, 
             const char *pv);
 void PrintRootProgress(TREE *tree, int wtm);
 void DisplayTreeState(TREE *tree, int sply, int spos, int maxply);
+// A line per node for tracing a search. Nothing in the program calls it.
 void Trace(TREE *tree, int ply, int depth, int wtm, int alpha, int beta, const char *name,
            int phase);
 char *FormatPV(TREE *tree, int wtm, PATH pv);

@@ -32,5 +32,5 @@ void StartHelperThreads();
 void FinishParallelSearch();
 // Ends helper threads from..MAX_THREADS-1 and joins them; no search may run.
 void EndHelperThreads(int from);
-// Helper threads running now.
+// Helper threads running now. Nothing in the program calls it.
 int HelperThreadsRunning();

@@ -44,6 +44,7 @@ int Read(int wait, char *line);
 // One read of input_stream into cmd_buffer: 1 bytes arrived, 0 end of input.
 int ReadInput();
 // Empties cmd_buffer (and forgets every source waiting beneath the current one).
+// Nothing in the program calls it.
 void ReadClear();
 // Makes file (open for reading) the current input, for the console to close
 // at its end. The unread lines of the source it replaces wait beneath it and

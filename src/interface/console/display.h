@@ -17,10 +17,13 @@ char *DisplayKM(unsigned int value);
 char *PrintKM(size_t size, int realK);
 char *DisplayEvaluation(int value, int wtm);
 char *DisplayEvaluationKibitz(int value, int wtm);
+// Nothing in the program calls it (a debugging aid).
 void DisplayChessMove(const char *title, int move);
 void DisplayChessBoard(FILE *display_file, POSITION pos);
+// Nothing in the program calls it (a debugging aid).
 void DisplayBitBoard(BITBOARD board);
 void Display2BitBoards(BITBOARD board1, BITBOARD board2);
+// The older personality printers. Nothing in the program calls them.
 void DisplayArray(const int *array, int size);
 void DisplayArrayX2(const int *array, const int *array2, int size);
 // Minutes:seconds, hours:minutes:seconds or a bare number; a stray character is
