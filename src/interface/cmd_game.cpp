@@ -272,8 +272,11 @@ int CmdResign(TREE *) {
   }
   long long n = Number(args[1]);
   if (!InRange("resign", static_cast<double>(n), 0, MAX_RESIGN)) return COMMAND_DONE;
+  int count = resign_count;
+  if (nargs == 3 && !NumberArgument(args[2], "resign count", 0, INT_MAX, &count))
+    return COMMAND_DONE;
   resign = static_cast<int>(n);
-  if (nargs == 3) resign_count = atoi(args[2]);
+  resign_count = count;
   if (resign)
     Print(DISPLAY_GENERAL, "resign after %d consecutive moves with score < %d.\n", resign_count,
           -resign);

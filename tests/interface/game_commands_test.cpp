@@ -163,6 +163,8 @@ TEST_F(GameCommands, OutOfRangeClockArgumentsAreBoundedOrRefused) {
       {"time 40 5 20 5 99999999999", &tc_increment, KEPT, 0},
       {"resign -2147483648", &resign, KEPT, 0},
       {"resign 2147483647", &resign, KEPT, 0},
+      {"resign 5 4294967297", &resign_count, KEPT, 0},
+      {"resign 5 -2147483649", &resign_count, KEPT, 0},
       {"mn 2147483647", &move_number, KEPT, 0},
       {"mn -2147483648", &move_number, KEPT, 0},
       {"mn 0", &move_number, KEPT, 0},
