@@ -1,6 +1,7 @@
 # The tests of the Windows build, run under wine: the board tests, the
 # platform layer's own, and the engine's start-up, a two-thread search and
-# pipe polling through a Windows-side driver. GoogleTest is built from
+# pipe polling through a Windows-side driver; a host-side script drives the
+# engine through a host pipe, as Linux xboard does. GoogleTest is built from
 # Debian's source package with the cross compiler.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -27,3 +28,9 @@ foreach(program board_tests windows_tests)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS windows TIMEOUT ${VARKEL_TEST_TIMEOUT})
 endforeach()
+
+add_test(NAME WindowsHostPipe.SearchesSeeInputAndItsEnd
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/platform/windows/host_pipe_test.sh
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:varkel>)
+set_tests_properties(WindowsHostPipe.SearchesSeeInputAndItsEnd PROPERTIES
+  LABELS windows TIMEOUT ${VARKEL_TEST_TIMEOUT})

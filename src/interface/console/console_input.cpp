@@ -131,6 +131,15 @@ static void EndOfInput() {
   }
 }
 
+// The Windows build's standard input may be held by a reading thread of the
+// platform layer (StdinRead).
+static ssize_t ReadSome(FILE *stream, char *data, int size) {
+#ifdef _WIN32
+  if (stream == stdin) return StdinRead(data, size);
+#endif
+  return read(fileno(stream), data, (size_t)size);
+}
+
 int ReadInput() {
   if (!input_stream) input_stream = stdin;
   if (ended_with_line) return 0;
@@ -138,7 +147,7 @@ int ReadInput() {
   if (room <= 0) return 1;
   char local[BUFFER_SIZE];
   ssize_t bytes;
-  do bytes = read(fileno(input_stream), local, (size_t)room);
+  do bytes = ReadSome(input_stream, local, room);
   while (bytes < 0 && errno == EINTR);
   if (bytes < 0 && input_stream != stdin) {
     Print(DISPLAY_ALL, "ERROR.  command file is unreadable, returning to standard input\n");

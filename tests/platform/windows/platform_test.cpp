@@ -1,6 +1,8 @@
 // The Windows platform layer in process: the pipe poll, the console event
 // rule, console colours, split blocks and file identity.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -37,6 +39,37 @@ TEST(WindowsPoll, PipeAnswersTheBytesWaitingAndOneAtItsEnd) {
   CloseHandle(read_end);
   xboard = saved_xboard;
   ics = saved_ics;
+}
+
+// Makes a file of more bytes than the reading thread's buffer holds
+// standard input, and reads it back through the poll; 0 when the bytes came
+// whole and in order, then the end, and the poll counted them.
+int ReadUnpeekableInput() {
+  char directory[MAX_PATH], name[MAX_PATH];
+  GetTempPathA(sizeof(directory), directory);
+  GetTempFileNameA(directory, "vkl", 0, name);
+  std::string text;
+  for (int i = 0; i < 3 * BUFFER_SIZE + 5; i++) text += (char)('a' + i % 23);
+  FILE *file = fopen(name, "wb");
+  fwrite(text.data(), 1, text.size(), file);
+  fclose(file);
+  int fd = _open(name, _O_RDONLY | _O_BINARY);
+  if (fd < 0 || _dup2(fd, 0) != 0) return 2;
+  SetStdHandle(STD_INPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(0)));
+  while (StdinWaiting() == 0) Sleep(1);
+  std::string got;
+  char chunk[1000];
+  for (int n; (n = StdinRead(chunk, sizeof(chunk))) > 0;) got.append(chunk, (size_t)n);
+  int ended = StdinWaiting() == 1 && StdinRead(chunk, sizeof(chunk)) == 0;
+  _close(0);
+  DeleteFileA(name);
+  return got == text && ended ? 0 : 1;
+}
+
+// Input that cannot be peeked as a pipe (a file here, a host pipe under
+// wine) is read by a thread of the layer's own.
+TEST(WindowsPollDeathTest, UnpeekableInputComesThroughTheReadingThread) {
+  EXPECT_EXIT(exit(ReadUnpeekableInput()), testing::ExitedWithCode(0), "");
 }
 
 TEST(WindowsPoll, ConsoleEventsCountFromTwo) {
