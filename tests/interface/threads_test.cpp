@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 
 #include "support/program.h"
 
@@ -21,6 +23,17 @@ struct ThreadedEngine : EngineProcess {
   void Move() { EXPECT_NE(ExpectPrefix("move "), kTimeout) << Transcript(); }
   // Waits for a thinking line: a search is running.
   void Thinking() { EXPECT_NE(ExpectPrefix("\t"), kTimeout) << Transcript(); }
+  // The search threads running beside the main thread, from the process's
+  // task list. ThreadSanitizer adds a thread of its own with the first
+  // thread the program starts.
+  int Helpers() const {
+    auto tasks = std::filesystem::directory_iterator("/proc/" + std::to_string(Pid()) + "/task");
+    int others = (int)std::distance(tasks, std::filesystem::directory_iterator()) - 1;
+#if defined(__SANITIZE_THREAD__)
+    if (others > 0) others--;
+#endif
+    return others;
+  }
   void Pong(int n) {
     Send("ping " + std::to_string(n));
     EXPECT_EQ(ExpectPrefix("pong"), "pong " + std::to_string(n)) << Transcript();
@@ -37,25 +50,36 @@ struct ThreadedEngine : EngineProcess {
   }
 };
 
+// Helpers survive a search while the engine ponders; a smaller count ends
+// the extra ones at once, a larger one starts them with the next search.
 TEST(SearchThreads, CountChangesBetweenSearchesThenNewAndQuitEndPromptly) {
   ThreadedEngine engine;
   engine.Send("sd 6");
-  for (const char *threads : {"mt 2", "mt 4", "mt 1"}) {
-    engine.Send(threads);  // arrives while the engine ponders, after the first move
+  int pongs = 0;
+  for (int threads : {2, 4, 1, 3}) {
+    // Arrives while the engine ponders, after the first move.
+    engine.Send("mt " + std::to_string(threads));
     engine.Send("go");
     engine.Move();
+    engine.Pong(++pongs);
+    EXPECT_EQ(engine.Helpers(), threads - 1) << "mt " << threads << "\n" << engine.Transcript();
   }
+  engine.Send("mt 1");
+  engine.Pong(++pongs);
+  EXPECT_EQ(engine.Helpers(), 0) << engine.Transcript();
   engine.Send("new");
-  engine.Pong(1);
+  engine.Pong(++pongs);
   engine.ExpectPromptEnd("quit");
 }
 
 TEST(SearchThreads, EndOfInputDuringAnEightThreadSearchExitsCleanly) {
   ThreadedEngine engine;
   engine.Send("mt 8");
+  EXPECT_EQ(engine.Barrier("ERROR"), "") << engine.Transcript();
   engine.Send("st 60");
   engine.Send("go");
   engine.Thinking();
+  EXPECT_EQ(engine.Helpers(), 7) << engine.Transcript();
   engine.ExpectPromptEnd("");
 }
 
@@ -68,15 +92,19 @@ TEST(SearchThreads, ScriptedFourThreadSessionEndsWithoutARace) {
   engine.Send("go");
   engine.Move();
   engine.Send("mt 2");  // while pondering: the ponder search stops first
-  engine.Send("mt 4");
   engine.Pong(1);
-  engine.Send("new");
+  EXPECT_EQ(engine.Helpers(), 1) << engine.Transcript();
+  engine.Send("mt 4");
+  engine.Send("new");  // a new game ends the helpers
+  engine.Pong(2);
+  EXPECT_EQ(engine.Helpers(), 0) << engine.Transcript();
   engine.Send("go");
   engine.Move();
+  EXPECT_EQ(engine.Helpers(), 3) << engine.Transcript();
   engine.Send("force");
   engine.Send("sd 40");
   engine.Send("analyze");
-  engine.Pong(2);  // answered while the analysis searches
+  engine.Pong(3);  // answered while the analysis searches
   engine.Send("exit");
   engine.Send("st 60");
   engine.Send("go");

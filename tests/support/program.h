@@ -61,6 +61,7 @@ class EngineProcess {
   EngineProcess &operator=(const EngineProcess &) = delete;
 
   const std::string &Dir() const { return dir_path_; }
+  pid_t Pid() const { return pid_; }
   const std::vector<std::string> &Lines() const { return lines_; }
   void Send(const std::string &line);
 
