@@ -151,6 +151,17 @@ TEST_F(TimeTest, ReachingTheControlAddsTheSecondaryTime) {
   EXPECT_EQ(tc_time_remaining_opponent, 0);  // never below zero
 }
 
+// Counted from the move number: the last move of a control has one move to
+// go, the next move starts a secondary control, and so on each period.
+TEST_F(TimeTest, MovesToTheNextControlFollowTheMoveNumber) {
+  Period(40, 30000);
+  tc_secondary_moves = 20;
+  struct {
+    int move, moves;
+  } cases[] = {{1, 40}, {40, 1}, {41, 20}, {60, 1}, {61, 20}, {75, 6}};
+  for (auto c : cases) EXPECT_EQ(MovesToNextControl(c.move), c.moves) << "move " << c.move;
+}
+
 // Each clock loses the time its side used and gains the increment.
 TEST_F(TimeTest, EachSideIsCreditedWithTheIncrement) {
   struct {
