@@ -5,22 +5,23 @@
 #
 # Usage: bench/match.sh [-e fairymax|phalanx|glaurung|toga2|stockfish] [-n GAMES]
 #                       [-m MOVES] [-t MINUTES] [-i INCREMENT] [-j PARALLEL] [-b VARKEL]
-#                       [-T THREADS]
-# Defaults: fairymax, 20 games, 40 moves in 1 minute, no increment, 4 matches
-# at once, Varkel on one thread. UCI engines play through polyglot with one
-# thread and no own book.
+#                       [-T THREADS] [-p]
+# Defaults: fairymax, 20 games, 40 moves in 1 minute (-t 0:10 is 10 seconds),
+# no increment, 4 matches at once, Varkel on one thread, no pondering (-p: both
+# engines ponder). UCI engines play through polyglot with one thread and no
+# own book. bench/soak_check.sh then judges the games and the game records.
 set -euo pipefail
 
 export PATH=$PATH:/usr/games   # Debian's engines and polyglot live there
-opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4 threads=1
+opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4 threads=1 ponder=false
 top=$(cd "$(dirname "$0")/.." && pwd)
 varkel=$top/build/varkel
 "$top/scripts/install-deps.sh" match
-while getopts "e:n:m:t:i:j:b:T:" opt; do
+while getopts "e:n:m:t:i:j:b:T:p" opt; do
   case $opt in
     e) opponent=$OPTARG ;; n) games=$OPTARG ;; m) moves=$OPTARG ;; t) minutes=$OPTARG ;;
     i) increment=$OPTARG ;; j) jobs=$OPTARG ;; b) varkel=$OPTARG ;; T) threads=$OPTARG ;;
-    *) sed -n '2,11p' "$0"; exit 2 ;;
+    p) ponder=true ;; *) sed -n '2,12p' "$0"; exit 2 ;;
   esac
 done
 [ -x "$varkel" ] || { echo "no engine at $varkel (build it, or give -b)"; exit 2; }
@@ -68,7 +69,7 @@ run_part() {  # part first_pair npairs
   local limit=$(( 2 * n * 2 * (${minutes%%:*} * 60 + 60) * (150 / moves + 1) + 120 ))
   (cd "$dir" && timeout "$limit" xvfb-run -a /usr/games/xboard -noGUI -mg $((2 * n)) \
     -fcp "$varkel" -fd "$dir/varkel" -scp "$second" -sd "$dir/opponent" $uci \
-    -tc "$minutes" -mps "$moves" $inc -ponderNextMove false -smpCores 1 \
+    -tc "$minutes" -mps "$moves" $inc -ponderNextMove $ponder -smpCores 1 \
     -lgf "$dir/openings.pgn" -lgi -2 -rewindIndex 0 \
     -sgf "$dir/games.pgn" -testClaims true -autoCallFlag true -popupExitMessage false \
     -saveSettingsOnExit false -settingsFile /dev/null -soundProgram true -egtFormats "" \
@@ -114,4 +115,5 @@ awk '
   }' "$work/games.pgn"
 grep -h "final score" "$work"/part*/xboard.out || true
 [ -s "$work/pgn-extract.err" ] && { echo "pgn-extract complaints:"; head "$work/pgn-extract.err"; }
+"$top/bench/soak_check.sh" "$work" || true
 exit 0
