@@ -215,4 +215,7 @@ struct alignas(128) TREE {
   std::atomic<int> nprocs;  // of a split node: copies still searched (release/acquire)
   int alpha, beta, value, wtm, depth, ply;
   Relaxed<int> used;  // 1 while the block holds a copy
+#ifdef VARKEL_SMP_PROFILE
+  uint64_t stop_tsc;
+#endif
 };

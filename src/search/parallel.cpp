@@ -18,6 +18,7 @@
 #include "search/interrupt.h"
 #include "search/movepick.h"
 #include "search/output.h"
+#include "search/parallel_profile.h"
 #include "search/search.h"
 #include "search/split_blocks.h"
 #include "search/timecontrol.h"
@@ -47,6 +48,9 @@ int blocks_in_use;  // split blocks holding a copy (lock_smp)
 Relaxed<int> search_running;
 
 bool Stopped(const TREE *tree) { return abort_search || tree->stop; }
+
+void LockSmp() { PROFILED_LOCK(lock_smp, ST_LOCK_SMP); }
+void LockSplit(TREE *tree) { PROFILED_LOCK(tree->lock, ST_LOCK_SPLIT); }
 
 // ---- split blocks
 
@@ -121,6 +125,7 @@ void AddStatistics(TREE *to, const TREE *from) {
 // Takes a free block for thread t, its own first, and fills it from the split
 // node (lock_smp held). Null when every block is in use.
 TREE *CopyToChild(TREE *parent, int t) {
+  STATE_SCOPE(ST_COPY);
   int own = t * BLOCKS_PER_THREAD;
   TREE *child = FreeBlock(own + 1, own + BLOCKS_PER_THREAD);
   if (!child) {
@@ -142,12 +147,23 @@ TREE *CopyToChild(TREE *parent, int t) {
   CopySearchState(child, parent);
   ClearStatistics(child);
   child->search_value = 0;
+  PROFILE(if (my_profile) {
+    int ply = parent->ply;
+    my_profile->copies++;
+    my_profile->copy_bytes += sizeof(POSITION) + 2 * sizeof(PATH) + sizeof(NEXT_MOVE) +
+                              (ply + 1) * 16 + 8 * (parent->rep_index[0] + parent->rep_index[1]) +
+                              8 + 4 + (ply + 2) * (sizeof(SEARCH_POSITION) + 6) +
+                              sizeof(child->killers) + 6 * 4 + 32 + 8;
+  });
   return child;
 }
 
 // Merges a finished copy into its split node (lock_smp and the node's lock
 // held). A stopped copy gives only its node counts.
 void CopyFromChild(TREE *parent, TREE *child, int value) {
+  STATE_SCOPE(ST_COPY);
+  PROFILE(if (my_profile && child->stop && !parent->stop) my_profile->stopped_nodes +=
+          child->nodes_searched);
   int ply = parent->ply;
   if (child->nodes_searched && !child->stop && value > parent->search_value) {
     parent->pv[ply] = child->pv[ply];
@@ -166,7 +182,8 @@ void CopyFromChild(TREE *parent, TREE *child, int value) {
 // Takes the next move of the split node for the copy (under the node's lock);
 // 0 when none is left or the copy has been stopped.
 int TakeMove(TREE *parent, TREE *tree, int wtm, int ply) {
-  SpinLock(parent->lock);
+  LockSplit(parent);
+  PROFILE(uint64_t held = Tsc());
   int phase = 0;
   if (!tree->stop) {
     if (ply == 1)
@@ -175,6 +192,10 @@ int TakeMove(TREE *parent, TREE *tree, int wtm, int ply) {
       phase = tree->inchk[ply] ? NextEvasion(parent, ply, wtm) : NextMove(parent, ply, wtm);
     tree->curmv[ply] = parent->curmv[ply];
   }
+  PROFILE(if (my_profile) {
+    my_profile->hand_out_cycles += Tsc() - held;
+    my_profile->hand_outs++;
+  });
   SpinUnlock(parent->lock);
   tree->phase[ply] = (signed char)phase;
   return phase;
@@ -182,8 +203,8 @@ int TakeMove(TREE *parent, TREE *tree, int wtm, int ply) {
 
 // A cutoff in one copy makes the others' work useless.
 void StopSiblings(TREE *parent, TREE *tree) {
-  SpinLock(lock_smp);
-  SpinLock(parent->lock);
+  LockSmp();
+  LockSplit(parent);
   if (!tree->stop)
     for (int t = 0; t < MAX_THREADS; t++)
       if (t != tree->thread_id && parent->siblings[t]) ThreadStop(parent->siblings[t]);
@@ -226,10 +247,12 @@ bool AnyThreadIdle() {
 }
 
 void IdleStep(unsigned spins) {
-  if (spins < SPINS_BEFORE_YIELD)
+  if (spins < SPINS_BEFORE_YIELD) {
     CpuRelax();
-  else
+  } else {
+    STATE_SCOPE(ST_YIELD);
     std::this_thread::yield();
+  }
 }
 
 // Gives thread t its work slot's new content and wakes it if it blocks.
@@ -253,14 +276,16 @@ void MainThreadPoll(TREE *waiting) {
 // Spins until the thread has work, its split point is done, or (for a thread
 // that only serves) every helper must end.
 void WaitForWork(int tid, TREE *waiting) {
+  STATE_SCOPE(ST_IDLE);
   for (unsigned spins = 0;; spins++) {
     if (thread[tid].load(acquire)) return;
     if (waiting ? waiting->nprocs.load(acquire) == 0 : quit.Load()) return;
     if (tid == 0 && waiting && spins % MAIN_POLL_SPINS == MAIN_POLL_SPINS - 1)
       MainThreadPoll(waiting);
-    if (!waiting && spins >= SPINS_BEFORE_BLOCK)
+    if (!waiting && spins >= SPINS_BEFORE_BLOCK) {
+      STATE_SCOPE(ST_BLOCKED);
       SlotWait<TREE>(thread[tid], nullptr);
-    else
+    } else
       IdleStep(spins);
   }
 }
@@ -270,21 +295,28 @@ void WaitForWork(int tid, TREE *waiting) {
 // is done, or when the helper must end.
 void ThreadWait(int tid, TREE *waiting) {
   for (;;) {
-    SpinLock(lock_smp);
+    LockSmp();
     smp_idle++;
     SpinUnlock(lock_smp);
     WaitForWork(tid, waiting);
-    SpinLock(lock_smp);
+    LockSmp();
     TREE *work = thread[tid].load(acquire);
     if (!work && waiting) thread[tid].store(work = waiting, relaxed);
     smp_idle--;
     SpinUnlock(lock_smp);
     if (!work || work == waiting || work == THREAD_END) return;
+    PROFILE(if (my_profile && tid != work->parent->thread_id) {
+      my_profile->wakes++;
+      my_profile->wake_cycles += Tsc() - handed_tsc[tid].load(relaxed);
+    });
+    PROFILE(int outer = EnterState(ST_SEARCH));
     int value = SearchParallel(work, work->alpha, work->beta, work->value, work->wtm, work->depth,
                                work->ply);
-    SpinLock(lock_smp);
+    PROFILE(if (my_profile && work->stop) my_profile->abort_cycles += Tsc() - work->stop_tsc);
+    PROFILE(EnterState(outer));
+    LockSmp();
     TREE *parent = work->parent;
-    SpinLock(parent->lock);
+    LockSplit(parent);
     CopyFromChild(parent, work, value);
     parent->siblings[tid] = nullptr;
     parent->nprocs.fetch_sub(1, release);
@@ -301,6 +333,7 @@ void WaitForAllThreadsInitialized() {
 }
 
 void ThreadInit(int tid) {
+  PROFILE(ProfileThreadBegin(tid));
   if (HELPERS_ALLOCATE_OWN_BLOCKS) AllocateThreadBlocks(tid);
   for (int i = 1; i <= BLOCKS_PER_THREAD; i++) {
     TREE *b = block[tid * BLOCKS_PER_THREAD + i];
@@ -308,10 +341,11 @@ void ThreadInit(int tid) {
     b->used = 0;
     LockInit(b->lock);
   }
-  SpinLock(lock_smp);
+  LockSmp();
   initialized_threads++;
   SpinUnlock(lock_smp);
   ThreadWait(tid, nullptr);
+  PROFILE(ProfileThreadEnd());
 }
 
 // A search in progress keeps helpers inside the tree, where a join could wait
@@ -330,13 +364,14 @@ void JoinHelpersAtExit(int status) {
 int Thread(TREE *tree) {
   // A look without the lock first: most offers find no thread idle.
   if (!AnyThreadIdle()) return 0;
-  SpinLock(lock_smp);
+  LockSmp();
   if (tree->stop || !AnyThreadIdle()) {
     SpinUnlock(lock_smp);
     return 0;
   }
   int tid = tree->thread_id;
   parallel_splits++;
+  PROFILE(if (my_profile) my_profile->splits++);
   thread[tid].store(nullptr, relaxed);
   tree->nprocs.store(0, relaxed);
   int group = std::clamp(max_thread_group.Load(), 1, MAX_THREADS), made = 0;
@@ -362,7 +397,10 @@ int Thread(TREE *tree) {
   TREE *handed[MAX_THREADS];
   for (int t = 0; t < MAX_THREADS; t++) {
     handed[t] = tree->siblings[t];
-    if (handed[t]) thread[t].store(handed[t], release);
+    if (handed[t]) {
+      PROFILE(handed_tsc[t].store(Tsc(), relaxed));
+      thread[t].store(handed[t], release);
+    }
   }
   SpinUnlock(lock_smp);
   for (int t = 0; t < MAX_THREADS; t++)
@@ -408,7 +446,8 @@ int SearchParallel(TREE *tree, int alpha, int beta, int, int wtm, int depth, int
 }
 
 void ThreadStop(TREE *tree) {
-  SpinLock(tree->lock);
+  LockSplit(tree);
+  PROFILE(if (!tree->stop) tree->stop_tsc = Tsc());
   tree->stop = 1;
   for (int t = 0; t < MAX_THREADS; t++)
     if (tree->siblings[t]) ThreadStop(tree->siblings[t]);
@@ -426,6 +465,7 @@ void StartHelperThreads() {
   search_running = 1;
   int wanted = std::min(max_threads, MAX_THREADS);
   if (wanted <= 1) return;
+  PROFILE(ProfileThreadBegin(0));
   end_helper_threads_hook = JoinHelpersAtExit;
   // The helpers alive have finished their set-up long ago; only new ones count.
   SpinLock(lock_smp);
@@ -452,6 +492,7 @@ void StartHelperThreads() {
     SpinUnlock(lock_smp);
   }
   WaitForAllThreadsInitialized();
+  PROFILE(EnterState(ST_SEARCH));
 }
 
 void EndHelperThreads(int from) {
@@ -472,10 +513,15 @@ void EndHelperThreads(int from) {
 
 void FinishParallelSearch() {
   search_running = 0;
+  PROFILE(if (my_profile) {
+    EnterState(ST_START_END);
+    my_profile->nodes += block[0]->nodes_searched;
+  });
   if (smp_nice && !ponder && smp_threads.load(relaxed)) {
     Print(DISPLAY_GENERAL, "terminating SMP processes.");
     EndHelperThreads(1);
   }
+  PROFILE(ProfileThreadEnd());
 }
 
 int HelperThreadsRunning() { return smp_threads.load(relaxed); }
