@@ -486,10 +486,11 @@ char channel_title[32];
 int abs_draw_score = 1;
 int annotate_mode;
 int moves_out_of_book;
-std::atomic<TREE *> thread[MAX_THREADS];
-std::atomic<int> smp_threads, smp_idle, initialized_threads;
+OwnLine<std::atomic<TREE *>> thread[MAX_THREADS];
+OwnLine<std::atomic<int>> smp_idle;
+std::atomic<int> smp_threads, initialized_threads;
 Relaxed<int> max_thread_group = 4;
-lock_t lock_smp, lock_io, lock_root;
+OwnLine<lock_t> lock_smp, lock_io, lock_root;
 // (end search)
 
 // ---- interface

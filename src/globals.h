@@ -214,10 +214,13 @@ extern int moves_out_of_book;
 // Work slot of each thread: null idle, a split block to search, the split
 // node itself when its owner may return, THREAD_END when the thread must end.
 // A slot is handed over with release and read with acquire.
-extern std::atomic<TREE *> thread[MAX_THREADS];
-extern std::atomic<int> smp_threads, smp_idle, initialized_threads;
+// Each slot, lock and counter has a cache line of its own: they change at
+// every split and every hand-out, while smp_idle is read at every node.
+extern OwnLine<std::atomic<TREE *>> thread[MAX_THREADS];
+extern OwnLine<std::atomic<int>> smp_idle;
+extern std::atomic<int> smp_threads, initialized_threads;
 extern Relaxed<int> max_thread_group;  // most copies made at one split point
-extern lock_t lock_smp, lock_io, lock_root;
+extern OwnLine<lock_t> lock_smp, lock_io, lock_root;
 // (end search)
 
 // ---- interface

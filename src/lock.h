@@ -28,6 +28,14 @@ inline void SpinUnlock(lock_t &lock) { lock.store(0, std::memory_order_release);
 
 inline void LockInit(lock_t &lock) { lock.store(0, std::memory_order_relaxed); }
 
+// A word on a cache line of its own: the threads that write it do not take
+// the line away from the readers of the words that would share it.
+template <typename T>
+struct alignas(64) OwnLine : T {
+  using T::T;
+  using T::operator=;
+};
+
 // A word that several threads share without a lock: every access is a relaxed
 // atomic load or store. Increments load and then store, so a Relaxed word has
 // one writer at a time (its owner, or whoever holds the lock that guards it);

@@ -249,7 +249,8 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     UnmakeMove(tree, ply, move, wtm);
     if (Stopped(tree)) return 0;
     // Split point: idle threads share the remaining moves.
-    if (smp_idle > 0 && (ply + depth) * min_thread_depth / 100 <= depth) {
+    if (smp_idle.load(std::memory_order_relaxed) > 0 &&
+        (ply + depth) * min_thread_depth / 100 <= depth) {
       tree->alpha = alpha;
       tree->beta = beta;
       tree->value = alpha;
