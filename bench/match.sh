@@ -3,34 +3,42 @@
 # from varied opening lines, each line with both colours, and prints the score
 # with an Elo estimate and its 95% error bar. A benchmark, not a test.
 #
-# Usage: bench/match.sh [-e fairymax|phalanx|glaurung|toga2|stockfish] [-n GAMES]
+# Usage: bench/match.sh [-e fairymax|phalanx|glaurung|toga2|stockfish|varkel] [-n GAMES]
 #                       [-m MOVES] [-t MINUTES] [-i INCREMENT] [-j PARALLEL] [-b VARKEL]
-#                       [-T THREADS] [-p]
+#                       [-T THREADS] [-p] [-B OPPONENT_VARKEL] [-O OPPONENT_THREADS]
 # Defaults: fairymax, 20 games, 40 moves in 1 minute (-t 0:10 is 10 seconds),
 # no increment, 4 matches at once, Varkel on one thread, no pondering (-p: both
 # engines ponder). UCI engines play through polyglot with one thread and no
-# own book. bench/soak_check.sh then judges the games and the game records.
+# own book. "-e varkel" plays Varkel against itself (or the binary -B) on -O
+# threads (default 1). bench/soak_check.sh then judges the games and the records.
 set -euo pipefail
 
 export PATH=$PATH:/usr/games   # Debian's engines and polyglot live there
 opponent=fairymax games=20 moves=40 minutes=1 increment=0 jobs=4 threads=1 ponder=false
+other_threads=1 other=""
 top=$(cd "$(dirname "$0")/.." && pwd)
 varkel=$top/build/varkel
 "$top/scripts/install-deps.sh" match
-while getopts "e:n:m:t:i:j:b:T:p" opt; do
+while getopts "e:n:m:t:i:j:b:T:pB:O:" opt; do
   case $opt in
     e) opponent=$OPTARG ;; n) games=$OPTARG ;; m) moves=$OPTARG ;; t) minutes=$OPTARG ;;
     i) increment=$OPTARG ;; j) jobs=$OPTARG ;; b) varkel=$OPTARG ;; T) threads=$OPTARG ;;
-    p) ponder=true ;; *) sed -n '2,12p' "$0"; exit 2 ;;
+    p) ponder=true ;; B) other=$OPTARG ;; O) other_threads=$OPTARG ;;
+    *) sed -n '2,13p' "$0"; exit 2 ;;
   esac
 done
+varkel=$(realpath "$varkel")
+other=$(realpath "${other:-$varkel}")
 [ -x "$varkel" ] || { echo "no engine at $varkel (build it, or give -b)"; exit 2; }
 for tool in /usr/games/xboard /usr/bin/xvfb-run /usr/games/pgn-extract; do
   [ -x "$tool" ] || { echo "missing $tool (scripts/install-deps.sh match installs it)"; exit 2; }
 done
 
-uci=""
+uci="" names=() me=Varkel
 case $opponent in
+  varkel) second="$other"
+    # Both are Varkel: the PGN tags tell them apart by their thread counts.
+    me="Varkel-T$threads" names=(-fn "$me" -sn "Opponent-T$other_threads") ;;
   fairymax) second="/usr/games/fairymax" ;;
   phalanx) second="/usr/games/phalanx -b- -l-" ;;
   glaurung|toga2|stockfish) second="/usr/games/$opponent"; uci="-sUCI -secondOptions OwnBook=false" ;;
@@ -62,13 +70,14 @@ run_part() {  # part first_pair npairs
   mkdir -p "$dir/varkel" "$dir/opponent"
   # The engine reads its thread count from the start-up file of its directory.
   echo "mt $threads" > "$dir/varkel/.varkelrc"
+  [ "$opponent" = varkel ] && echo "mt $other_threads" > "$dir/opponent/.varkelrc"
   awk -v a="$first" -v n="$n" 'BEGIN { RS = ""; ORS = "\n\n" } NR > 2 * a && NR <= 2 * (a + n)' \
     "$work/openings.pgn" > "$dir/openings.pgn"
   # shellcheck disable=SC2086
   # A hung run is stopped after twice the longest time the games can take.
   local limit=$(( 2 * n * 2 * (${minutes%%:*} * 60 + 60) * (150 / moves + 1) + 120 ))
   (cd "$dir" && timeout "$limit" xvfb-run -a /usr/games/xboard -noGUI -mg $((2 * n)) \
-    -fcp "$varkel" -fd "$dir/varkel" -scp "$second" -sd "$dir/opponent" $uci \
+    -fcp "$varkel" -fd "$dir/varkel" -scp "$second" -sd "$dir/opponent" $uci "${names[@]}" \
     -tc "$minutes" -mps "$moves" $inc -ponderNextMove $ponder -smpCores 1 \
     -lgf "$dir/openings.pgn" -lgi -2 -rewindIndex 0 \
     -sgf "$dir/games.pgn" -testClaims true -autoCallFlag true -popupExitMessage false \
@@ -89,8 +98,8 @@ cat "$work"/part*/games.pgn > "$work/games.pgn"
 /usr/games/pgn-extract -s -o "$work/checked.pgn" "$work/games.pgn" 2> "$work/pgn-extract.err" || true
 
 # Score from the engine's side: its name is in the White or Black tag.
-awk '
-  /^\[White "/ { white = ($0 ~ /Varkel/) }
+awk -v me="$me" '
+  /^\[White "/ { white = index($0, "\"" me) > 0 }
   /^\[Result "/ {
     r = $2; gsub(/[]"]/, "", r)
     if (r == "1/2-1/2") d++
