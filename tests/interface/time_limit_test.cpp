@@ -47,10 +47,10 @@ TEST(TimeLimit, MoveComesWellInsideTheLastSecondsOfTheClock) {
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         // Half the clock, the last poll of the search and a busy machine:
-        // still far from the flag.
-        double allowed =
-            std::min(clock / 100.0 * 0.95, (clock / 100.0 * 0.65 + 0.1) * TestTimeScale());
-        EXPECT_LT(seconds, allowed) << name;
+        // still far from the flag. A sanitizer build starts its threads too
+        // slowly for a clock this short; there the hard limit shows the rule.
+        if (TestTimeScale() == 1)
+          EXPECT_LT(seconds, std::min(0.95, 0.65 + 10.0 / clock) * clock / 100) << name;
         engine.Send("quit");
         EXPECT_EQ(engine.Wait(), 0) << name;
       }
