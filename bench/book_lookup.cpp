@@ -49,13 +49,13 @@ int main(int argc, char **argv) {
   InitializeBoardTables();
   static TREE tree;
   std::mt19937 random(1);
-  long done = 0, in_book = 0, moves_found = 0;
+  long lookups_done = 0, in_book = 0, moves_found = 0;
   double seconds = 0;
-  while (done < lookups) {
+  while (lookups_done < lookups) {
     InitializeChessBoard(&tree);
     tree.position[1] = tree.position[0];
     int side = white;
-    for (int ply = 0; ply < 20 && done < lookups; ply++, done++) {
+    for (int ply = 0; ply < 20 && lookups_done < lookups; ply++, lookups_done++) {
       int moves[MAX_MOVES];
       int n = LegalMoves(&tree, side, moves);
       if (!n) break;
@@ -68,7 +68,8 @@ int main(int argc, char **argv) {
       side = !side;
     }
   }
-  printf("%ld lookups, %ld positions in book, %ld book moves found\n", done, in_book, moves_found);
-  printf("%.2f microseconds per lookup\n", 1e6 * seconds / (double)done);
+  printf("%ld lookups, %ld positions in book, %ld book moves found\n", lookups_done, in_book,
+         moves_found);
+  printf("%.2f microseconds per lookup\n", 1e6 * seconds / (double)lookups_done);
   return 0;
 }

@@ -25,7 +25,7 @@ BITBOARD InitializeMagicOccupied(const int *squares, int numSquares, BITBOARD li
 BITBOARD InitializeMagicBishop(int square, BITBOARD occupied);
 BITBOARD InitializeMagicRook(int square, BITBOARD occupied);
 // Nothing in the program calls it.
-int InitializeFindAttacks(int square, int pieces, int length);
+int InitializeFindAttacks(int square, int blockers, int length);
 
 // ---- random numbers and keys
 unsigned int Random32();
@@ -34,9 +34,9 @@ BITBOARD Random64();
 // ---- position set-up and checks
 void SetChessBitBoards(TREE *tree);
 void InitializeChessBoard(TREE *tree);
-// args[0] is the placement, args[1] the side, args[2] castling, args[3] en passant.
-void SetBoard(TREE *tree, int nargs, const char *const args[], int special);
-void SetBoard(TREE *tree, int nargs, char args[][ARG_SIZE], int special);
+// fields[0] is the placement, fields[1] the side, fields[2] castling, fields[3] en passant.
+void SetBoard(TREE *tree, int nfields, const char *const fields[], int special);
+void SetBoard(TREE *tree, int nfields, char fields[][ARG_SIZE], int special);
 // Splits text at blanks and ";" and hands the words to SetBoard.
 void SetBoardFromText(TREE *tree, const char *text, int special);
 // A new game position: no mate announced, killers and repetition keys cleared,

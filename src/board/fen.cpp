@@ -135,8 +135,8 @@ void ClearGameState(TREE *tree) {
   moves_out_of_book = 0;
 }
 
-void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
-  auto word = [&](int i) { return i < nargs && args[i] ? args[i] : ""; };
+void SetBoard(TREE *tree, int nfields, const char *const fields[], int special) {
+  auto word = [&](int i) { return i < nfields && fields[i] ? fields[i] : ""; };
   signed char board[64] = {0};
   int error = ReadPlacement(word(0), board);
 
@@ -148,8 +148,8 @@ void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
     error = 1;
   }
   int castle[2] = {0, 0}, target = 0;
-  if (nargs > 2) error |= ReadCastling(word(2), castle);
-  if (nargs > 3) error |= ReadEnpassant(word(3), &target);
+  if (nfields > 2) error |= ReadCastling(word(2), castle);
+  if (nfields > 3) error |= ReadEnpassant(word(3), &target);
 
   memcpy(tree->pos.board, board, sizeof(board));
   SEARCH_POSITION &state = tree->position[0];
@@ -195,12 +195,12 @@ void SetBoard(TREE *tree, int nargs, const char *const args[], int special) {
   if (!special) ClearGameState(tree);
 }
 
-void SetBoard(TREE *tree, int nargs, char args[][ARG_SIZE], int special) {
+void SetBoard(TREE *tree, int nfields, char fields[][ARG_SIZE], int special) {
   char words[SETUP_WORDS][ARG_SIZE];
   const char *pointers[SETUP_WORDS];
-  int n = nargs < SETUP_WORDS ? nargs : SETUP_WORDS;
+  int n = nfields < SETUP_WORDS ? nfields : SETUP_WORDS;
   for (int i = 0; i < n; i++) {
-    memcpy(words[i], args[i], ARG_SIZE);
+    memcpy(words[i], fields[i], ARG_SIZE);
     words[i][ARG_SIZE - 1] = 0;
     pointers[i] = words[i];
   }

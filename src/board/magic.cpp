@@ -139,15 +139,15 @@ BITBOARD InitializeMagicRook(int square, BITBOARD occupied) {
   return WalkRays(square, occupied, rook_steps);
 }
 
-int InitializeFindAttacks(int square, int pieces, int length) {
+int InitializeFindAttacks(int square, int blockers, int length) {
   int attacks = 0;
   for (int b = square + 1; b < 8; b++) {
     attacks |= 1 << b;
-    if (pieces & (1 << b)) break;
+    if (blockers & (1 << b)) break;
   }
   for (int b = square - 1; b >= 0; b--) {
     attacks |= 1 << b;
-    if (pieces & (1 << b)) break;
+    if (blockers & (1 << b)) break;
   }
   return attacks & ((1 << length) - 1);
 }

@@ -494,12 +494,12 @@ int BuildInPlace(TREE *tree, FILE *pgn, const BUILD_OPTIONS &o, BUILD_COUNTS &n,
 
 }  // namespace
 
-void BookCreate(TREE *tree, int nargs, char *args[]) {
+void BookCreate(TREE *tree, int nwords, char *words[]) {
   BUILD_OPTIONS o;
-  ReadOptions(nargs, args, o);
-  FILE *pgn = fopen(args[2], "r");
+  ReadOptions(nwords, words, o);
+  FILE *pgn = fopen(words[2], "r");
   if (!pgn) {
-    printf("file %s does not exist.\n", args[2]);
+    printf("file %s does not exist.\n", words[2]);
     return;
   }
   unsigned start = ReadClock();

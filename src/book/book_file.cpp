@@ -82,27 +82,27 @@ unsigned char *BookOut32f(float val) {
   return BookOut32((int)bits);
 }
 
-int BookClusterIn(FILE *file, int positions, BOOK_POSITION *buffer) {
+int BookClusterIn(FILE *file, int positions, BOOK_POSITION *records) {
   if (positions < 0 || positions > BOOK_CLUSTER_MAX) return 0;
   size_t bytes = (size_t)positions * BOOK_RECORD_BYTES;
   if (fread(staging, 1, bytes, file) != bytes) return 0;
   for (int i = 0; i < positions; i++) {
     const unsigned char *record = staging + i * BOOK_RECORD_BYTES;
-    buffer[i].position = BookIn64(record);
-    buffer[i].status_played = (uint32_t)BookIn32(record + 8);
+    records[i].position = BookIn64(record);
+    records[i].status_played = (uint32_t)BookIn32(record + 8);
     float learn = BookIn32f(record + 12);
-    buffer[i].learn = std::isfinite(learn) ? learn : 0.0f;
+    records[i].learn = std::isfinite(learn) ? learn : 0.0f;
   }
   return 1;
 }
 
-int BookClusterOut(FILE *file, int positions, const BOOK_POSITION *buffer) {
+int BookClusterOut(FILE *file, int positions, const BOOK_POSITION *records) {
   if (positions < 0 || positions > BOOK_CLUSTER_MAX) return 0;
   for (int i = 0; i < positions; i++) {
     unsigned char *record = staging + i * BOOK_RECORD_BYTES;
-    memcpy(record, BookOut64(buffer[i].position), 8);
-    memcpy(record + 8, BookOut32((int)buffer[i].status_played), 4);
-    memcpy(record + 12, BookOut32f(buffer[i].learn), 4);
+    memcpy(record, BookOut64(records[i].position), 8);
+    memcpy(record + 8, BookOut32((int)records[i].status_played), 4);
+    memcpy(record + 12, BookOut32f(records[i].learn), 4);
   }
   size_t bytes = (size_t)positions * BOOK_RECORD_BYTES;
   return fwrite(staging, 1, bytes, file) == bytes;
@@ -115,13 +115,13 @@ long BookClusterOffset(FILE *file, int index) {
   return offset;
 }
 
-int BookReadCluster(FILE *file, int index, BOOK_POSITION *buffer, long *offset) {
+int BookReadCluster(FILE *file, int index, BOOK_POSITION *records, long *offset) {
   *offset = BookClusterOffset(file, index);
   if (*offset < 0) return 0;
   long size = FileSize(file);
   int count;
   if (size < 0 || *offset > size - 8 || !ReadWord(file, *offset, &count) ||
-      !ClusterFits(*offset, count, size) || !BookClusterIn(file, count, buffer)) {
+      !ClusterFits(*offset, count, size) || !BookClusterIn(file, count, records)) {
     ReportBadCluster(index, *offset);
     *offset = -1;
     return 0;
@@ -129,9 +129,9 @@ int BookReadCluster(FILE *file, int index, BOOK_POSITION *buffer, long *offset) 
   return count;
 }
 
-int BookRewriteCluster(FILE *file, long offset, int count, const BOOK_POSITION *buffer) {
+int BookRewriteCluster(FILE *file, long offset, int count, const BOOK_POSITION *records) {
   if (fseek(file, offset + 4, SEEK_SET) != 0) return 0;
-  int written = BookClusterOut(file, count, buffer);
+  int written = BookClusterOut(file, count, records);
   return fflush(file) == 0 && written;
 }
 

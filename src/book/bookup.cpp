@@ -99,27 +99,27 @@ int BookMask(const char *flags) {
   return mask;
 }
 
-void BookUp(TREE *tree, int nargs, char *args[]) {
-  const char *word = nargs > 1 ? args[1] : "";
+void BookUp(TREE *tree, int nwords, char *words[]) {
+  const char *word = nwords > 1 ? words[1] : "";
   if (!strcmp(word, "create")) {
-    if (nargs < 4) {
+    if (nwords < 4) {
       Print(DISPLAY_ALL, "usage:  <binfile> create <pgn-filename> ");
       Print(DISPLAY_ALL, "maxply [minplay] [win/lose %%]\n");
       return;
     }
-    BookCreate(tree, nargs, args);
+    BookCreate(tree, nwords, words);
   } else if (!strcmp(word, "off")) {
     BookOff();
   } else if (!strcmp(word, "on")) {
     BookOn();
   } else if (!strcmp(word, "mask")) {
-    BookMaskCommand(nargs, args);
+    BookMaskCommand(nwords, words);
   } else if (!strcmp(word, "random")) {
-    BookRandomCommand(nargs, args);
+    BookRandomCommand(nwords, words);
   } else if (!strcmp(word, "trigger")) {
-    BookTriggerCommand(nargs, args);
+    BookTriggerCommand(nwords, words);
   } else if (!strcmp(word, "width")) {
-    BookWidthCommand(nargs, args);
+    BookWidthCommand(nwords, words);
   } else {
     Print(DISPLAY_ALL, "usage:  book [option] [filename] [maxply] [minplay]\n");
   }

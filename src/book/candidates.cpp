@@ -183,13 +183,13 @@ void BookScreen(CANDIDATES *c, int wtm) {
 
 void BookOrder(CANDIDATES *c) {
   // An exchange sort keeps equal candidates in their root-list order.
-  for (bool done = false; !done;) {
-    done = true;
+  for (bool sorted = false; !sorted;) {
+    sorted = true;
     for (int i = 0; i + 1 < c->count; i++) {
       CANDIDATE &a = c->list[i], &b = c->list[i + 1];
       if (a.percent < b.percent || (a.percent == b.percent && a.value < b.value)) {
         std::swap(a, b);
-        done = false;
+        sorted = false;
       }
     }
   }

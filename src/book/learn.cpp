@@ -86,8 +86,8 @@ void SpreadOverBookMoves(float L) {
 
 }  // namespace
 
-int LearnFunction(int sv, int search_depth, int rating_difference, int trusted_value) {
-  int d = std::clamp(search_depth, 0, LEARN_MAX_DEPTH);
+int LearnFunction(int sv, int depth, int rating_difference, int trusted_value) {
+  int d = std::clamp(depth, 0, LEARN_MAX_DEPTH);
   int r = rating_difference / 200;
   int index = r <= -5 ? 0 : std::min(r, 5) + 5;
   float m = trusted_value ? rating_mult_t[index] : rating_mult_ut[index];
@@ -95,14 +95,14 @@ int LearnFunction(int sv, int search_depth, int rating_difference, int trusted_v
   return (int)((float)d * m * (float)s);
 }
 
-void LearnBook(int search_value, int search_depth, int lv, int force) {
+void LearnBook(int search_value, int depth, int lv, int occasion) {
   if (!BookLearnable()) return;
-  int kind = force == 2 ? result_learning : book_learning;
+  int kind = occasion == 2 ? result_learning : book_learning;
   if (!(learning & kind)) return;
-  if (force == 0) {
+  if (occasion == 0) {
     if (moves_out_of_book >= 1 && moves_out_of_book <= LEARN_SCORES) {
       book_learn_eval[moves_out_of_book - 1] = search_value;
-      book_learn_depth[moves_out_of_book - 1] = search_depth;
+      book_learn_depth[moves_out_of_book - 1] = depth;
       return;
     }
     if (moves_out_of_book != LEARN_SCORES + 1) return;
@@ -111,7 +111,7 @@ void LearnBook(int search_value, int search_depth, int lv, int force) {
   Print(DISPLAY_GENERAL, "LearnBook() executed\n");
   learning &= ~kind;
   if (std::min(moves_out_of_book, LEARN_SCORES) < 2) return;
-  SpreadOverBookMoves((float)LearnedValue(search_value, search_depth, lv) * 0.01f);
+  SpreadOverBookMoves((float)LearnedValue(search_value, depth, lv) * 0.01f);
 }
 
 void LearnRecordBookMove() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char BANNER_TEXT[] = "Varkel endgame table block compressor, format 1.0";
+constexpr char BANNER_TEXT[] = "Varkel endgame table dblock compressor, format 1.0";
 
 constexpr std::array<unsigned char, COMP_BANNER_SIZE> Banner() {
   std::array<unsigned char, COMP_BANNER_SIZE> b{};
@@ -80,7 +80,7 @@ int ReadHeaderArea(FILE *file, const unsigned char *fixed, uint32_t H, unsigned 
   return 0;
 }
 
-// Block offsets: a 32-bit base per 16 blocks and a 16-bit delta per block,
+// Block offsets: a 32-bit base per 16 blocks and a 16-bit delta per dblock,
 // counted from the base before it (bit 3 of the index clear) or back from the
 // base after it (bit 3 set). False when a delta does not fit 16 bits.
 bool FillOffsets(decode_info *info, const int64_t *offsets) {
@@ -96,7 +96,7 @@ bool FillOffsets(decode_info *info, const int64_t *offsets) {
 }
 
 // Lengths, distances and the Huffman code from the header area; offsets gets
-// the N + 1 block offsets.
+// the N + 1 dblock offsets.
 int ReadLayout(decode_info *info, const unsigned char *h, uint32_t H, int64_t *offsets) {
   const int n = info->block_count, B = info->block_bits;
   const uint64_t lengths_at = COMP_FIXED_HEADER + 8 * (uint64_t)n;
@@ -164,7 +164,7 @@ const std::array<unsigned char, 4> COMP_FORMAT_MAGIC = {0x00, 0x40, 0x01, 0xF5};
 // Entry i: i shifted right eight times, the polynomial XORed in after each
 // shift that drops a 0 bit. Stored files depend on exactly this table.
 void CRC32_init() {
-  static const bool done = [] {
+  static const bool table_built = [] {
     for (uint32_t i = 0; i < 256; i++) {
       uint32_t c = i;
       for (int bit = 0; bit < 8; bit++) {
@@ -177,7 +177,7 @@ void CRC32_init() {
     CRC32_initialized.store(true, std::memory_order_release);
     return true;
   }();
-  (void)done;
+  (void)table_built;
 }
 
 uint32_t CRC32(const unsigned char *data, size_t length, uint32_t crc) {
@@ -230,61 +230,61 @@ int comp_alloc_block(decode_block **result, int size) {
   if (!result) return ALLOC_NO_RESULT;
   *result = nullptr;
   if (size <= 0) return ALLOC_INIT;
-  decode_block *block =
+  decode_block *dblock =
       static_cast<decode_block *>(malloc(sizeof(decode_block) + size + COMP_READ_AHEAD));
-  if (!block) return ALLOC_NO_MEMORY;
-  block->input = reinterpret_cast<unsigned char *>(block + 1);
-  block->input_size = size;
-  if (comp_init_block(block, 0, nullptr)) {
-    free(block);
+  if (!dblock) return ALLOC_NO_MEMORY;
+  dblock->input = reinterpret_cast<unsigned char *>(dblock + 1);
+  dblock->input_size = size;
+  if (comp_init_block(dblock, 0, nullptr)) {
+    free(dblock);
     return ALLOC_INIT;
   }
   cbEGTBCompBytes += (int)(sizeof(decode_block) + size + COMP_READ_AHEAD);
-  *result = block;
+  *result = dblock;
   return 0;
 }
 
-void comp_free_block(decode_block *block) {
-  if (block) block->magic = 0;
-  free(block);
+void comp_free_block(decode_block *dblock) {
+  if (dblock) dblock->magic = 0;
+  free(dblock);
 }
 
-int comp_init_block(decode_block *block, int size, unsigned char *output) {
-  if (!block) return INIT_NO_BLOCK;
-  block->output = output;
-  block->output_size = size;
-  block->uncompressed_length = block->compressed_length = block->index = -1;
-  block->decoded = 0;
-  block->magic = DECODE_BLOCK_MAGIC;
+int comp_init_block(decode_block *dblock, int size, unsigned char *output) {
+  if (!dblock) return INIT_NO_BLOCK;
+  dblock->output = output;
+  dblock->output_size = size;
+  dblock->uncompressed_length = dblock->compressed_length = dblock->index = -1;
+  dblock->decoded = 0;
+  dblock->magic = DECODE_BLOCK_MAGIC;
   return 0;
 }
 
-int comp_read_block(decode_block *block, const decode_info *info, FILE *file, int index) {
-  if (!block || block->magic != DECODE_BLOCK_MAGIC || !info || info->magic != DECODE_INFO_MAGIC)
+int comp_read_block(decode_block *dblock, const decode_info *info, FILE *file, int index) {
+  if (!dblock || dblock->magic != DECODE_BLOCK_MAGIC || !info || info->magic != DECODE_INFO_MAGIC)
     return READ_INVALID;
   if (index < 0 || index >= info->block_count) return READ_INDEX;
   const int uncompressed = index == info->block_count - 1 ? info->last_length : info->block_size;
   const int64_t start = calculate_offset(info, index);
   const int64_t length = calculate_offset(info, index + 1) - start;
-  if (length <= 0 || length > block->input_size || uncompressed > block->output_size)
+  if (length <= 0 || length > dblock->input_size || uncompressed > dblock->output_size)
     return READ_LENGTH;
   if (fseeko(file, start, SEEK_SET)) return READ_SEEK;
-  if (fread(block->input, 1, length, file) != (size_t)length) return READ_SHORT;
-  memset(block->input + length, 0, COMP_READ_AHEAD);
-  if (info->keep_crcs && CRC32(block->input, length, 0) != info->crcs[2 * index + 1])
+  if (fread(dblock->input, 1, length, file) != (size_t)length) return READ_SHORT;
+  memset(dblock->input + length, 0, COMP_READ_AHEAD);
+  if (info->keep_crcs && CRC32(dblock->input, length, 0) != info->crcs[2 * index + 1])
     return READ_CRC;
-  block->index = index;
-  block->uncompressed_length = uncompressed;
-  block->compressed_length = (int)length;
-  block->decoded = length == uncompressed;
-  if (block->decoded) memcpy(block->output, block->input, length);
+  dblock->index = index;
+  dblock->uncompressed_length = uncompressed;
+  dblock->compressed_length = (int)length;
+  dblock->decoded = length == uncompressed;
+  if (dblock->decoded) memcpy(dblock->output, dblock->input, length);
   return 0;
 }
 
-int do_decode(const decode_info *info, decode_block *block, unsigned char *end) {
-  unsigned char *const start = block->output;
+int do_decode(const decode_info *info, decode_block *dblock, unsigned char *end) {
+  unsigned char *const start = dblock->output;
   unsigned char *cursor = start;
-  bitio_t reader(block->input, block->compressed_length);
+  bitio_t reader(dblock->input, dblock->compressed_length);
   while (cursor < end) {
     const int symbol = HuffmanDecode(info->table, COMP_LOOKUP_BITS, reader);
     if (symbol < 0) return DECODE_INPUT;
@@ -308,19 +308,20 @@ int do_decode(const decode_info *info, decode_block *block, unsigned char *end) 
   return 0;
 }
 
-int comp_decode_and_check_crc(decode_block *block, const decode_info *info, int length, int check) {
-  if (!block || block->magic != DECODE_BLOCK_MAGIC || !info || info->magic != DECODE_INFO_MAGIC ||
-      block->index < 0)
+int comp_decode_and_check_crc(decode_block *dblock, const decode_info *info, int length,
+                              int check) {
+  if (!dblock || dblock->magic != DECODE_BLOCK_MAGIC || !info || info->magic != DECODE_INFO_MAGIC ||
+      dblock->index < 0)
     return DECODE_INVALID;
-  if (length <= 0 || length > block->uncompressed_length) return DECODE_LENGTH;
-  if (!block->decoded) {
+  if (length <= 0 || length > dblock->uncompressed_length) return DECODE_LENGTH;
+  if (!dblock->decoded) {
     // Blocks are decoded whole: the output buffer holds one.
-    const int error = do_decode(info, block, block->output + block->uncompressed_length);
+    const int error = do_decode(info, dblock, dblock->output + dblock->uncompressed_length);
     if (error) return error;
-    block->decoded = 1;
+    dblock->decoded = 1;
   }
   if (check && info->keep_crcs &&
-      CRC32(block->output, block->uncompressed_length, 0) != info->crcs[2 * block->index])
+      CRC32(dblock->output, dblock->uncompressed_length, 0) != info->crcs[2 * dblock->index])
     return DECODE_CRC;
   return 0;
 }

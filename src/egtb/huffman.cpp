@@ -76,11 +76,11 @@ int huffman_decode_create(int16_t *table, const unsigned char *lengths, int n, i
   for (int s = 0; s < n; s++) {
     const int len = lengths[s];
     if (!len) continue;
-    const uint32_t code = next_code[len]++;
+    const uint32_t symbol_code = next_code[len]++;
     if (len <= k) {
-      const uint32_t first = code << (k - len);
+      const uint32_t first = symbol_code << (k - len);
       for (uint32_t i = 0; i < (1u << (k - len)); i++) table[first + i] = (int16_t)((s << 5) | len);
-    } else if (!PlaceLong(table, k, next_pair, limit, code, len, s)) {
+    } else if (!PlaceLong(table, k, next_pair, limit, symbol_code, len, s)) {
       return 1;
     }
   }

@@ -16,10 +16,10 @@ void EGPL(const char *s) { printf("%s\n", s); }
 
 // Glue messages go straight to standard output, never to the log.
 void EGPrintf(const char *format, ...) {
-  va_list args;
-  va_start(args, format);
-  vprintf(format, args);
-  va_end(args);
+  va_list arguments;
+  va_start(arguments, format);
+  vprintf(format, arguments);
+  va_end(arguments);
 }
 
 int EGCheckWordCount(int words) {
@@ -119,8 +119,9 @@ void EGGetHostPosition() {
   for (int sq = 0; sq < 64; sq++) rb.rbv[sq] = EGKitPiece(tree->pos.board[sq]);
   const castT cast = EGKitCastling(state.castle[white], cf_wk, cf_wq) |
                      EGKitCastling(state.castle[black], cf_bk, cf_bq);
-  const sqT epsq = state.enpassant_target ? state.enpassant_target : sq_nil;
-  EPDSetCurrentPosition(&rb, wtm ? c_w : c_b, cast, epsq, state.rule_50_moves, (siT)move_number);
+  const sqT ep_square = state.enpassant_target ? state.enpassant_target : sq_nil;
+  EPDSetCurrentPosition(&rb, wtm ? c_w : c_b, cast, ep_square, state.rule_50_moves,
+                        (siT)move_number);
 }
 
 // ---- the kit position into the engine

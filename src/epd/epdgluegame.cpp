@@ -42,10 +42,10 @@ char *EGEncodeHostHistory() {
 }
 
 // Writes the game's PGN text to the named file opened in mode; 1 when written.
-static int EGWriteHostHistory(const char *fn, const char *mode) {
+static int EGWriteHostHistory(const char *fn, const char *open_mode) {
   char *text = EGEncodeHostHistory();
   if (!text) return 0;
-  FILE *fptr = fopen(fn, mode);
+  FILE *fptr = fopen(fn, open_mode);
   int flag = 0;
   if (fptr) {
     flag = fputs(text, fptr) >= 0;

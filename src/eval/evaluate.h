@@ -53,7 +53,7 @@ void FlopPosition(TREE *tree);
 // Sets up the FEN words, evaluates as is, flopped, flipped and both (the
 // tree ends up back where it started) and leaves the four scores. 1 when
 // they agree.
-int EVTestPosition(TREE *tree, int nargs, char args[][ARG_SIZE], int scores[4]);
+int EVTestPosition(TREE *tree, int nwords, char words[][ARG_SIZE], int scores[4]);
 // Called when PreEvaluate must turn the transposition table's scores into
 // move hints; the search installs it (null: nothing to clear).
 extern void (*clear_hash_scores_hook)(void);

@@ -121,8 +121,9 @@ void EvaluateRooks(TREE *tree, int side) {
       }
     }
     if (Rank(fks) == RANK1) {
-      int fsq = sqflip(side, sq);
-      if ((File(ks) <= FILEC && fsq < fks) || (File(ks) >= FILEF && fsq > fks && fsq <= H1)) {
+      int flipped = sqflip(side, sq);
+      if ((File(ks) <= FILEC && flipped < fks) ||
+          (File(ks) >= FILEF && flipped > fks && flipped <= H1)) {
         mg -= rook_trapped;
         eg -= rook_trapped;
       }

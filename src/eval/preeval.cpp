@@ -107,8 +107,8 @@ int EvaluateForTest(TREE *tree, int side) {
 
 }  // namespace
 
-int EVTestPosition(TREE *tree, int nargs, char args[][ARG_SIZE], int scores[4]) {
-  SetBoard(tree, nargs, args, 0);
+int EVTestPosition(TREE *tree, int nwords, char words[][ARG_SIZE], int scores[4]) {
+  SetBoard(tree, nwords, words, 0);
   for (int ply = 0; ply < 2; ply++)
     tree->position[ply].castle[white] = tree->position[ply].castle[black] = 0;
   SetChessBitBoards(tree);

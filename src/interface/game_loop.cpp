@@ -442,10 +442,10 @@ static bool AbandonsThePosition(const char *line) {
     last_value = value;
     if (abs(value) > MATE_THRESHOLD) last_mate_score = value;
     if (last_pv.pathl == 0) {
-      int move = FallbackMove(tree);
-      if (move) {
+      const int fallback = FallbackMove(tree);
+      if (fallback) {
         // The search was stopped before it chose: the move still has to come.
-        last_pv.path[1] = move;
+        last_pv.path[1] = fallback;
         last_pv.pathl = 1;
         value = 0;
       }

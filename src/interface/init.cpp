@@ -64,10 +64,9 @@ static int ComposeLogNames(int id) {
 // 1 when fd is locked by this run and name still names that file (a run that
 // gives its number up removes the log while it holds it).
 static int LockAsNamed(int fd, const char *name) {
-  struct stat open_file, named;
-  return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &open_file) == 0 &&
-         stat(name, &named) == 0 && open_file.st_dev == named.st_dev &&
-         open_file.st_ino == named.st_ino;
+  struct stat opened, named;
+  return flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 && stat(name, &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 // The log, open and locked, when it is at most REUSE_LOG_BYTES long and no

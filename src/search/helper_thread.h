@@ -58,7 +58,7 @@ void SlotNotify(std::atomic<T *> &slot) {
 class HelperThread {
  public:
   bool joinable() const { return thread_.joinable(); }
-  void Start(void (*routine)(int), int thread) { thread_ = std::thread(routine, thread); }
+  void Start(void (*routine)(int), int id) { thread_ = std::thread(routine, id); }
   void join() { thread_.join(); }
 
  private:

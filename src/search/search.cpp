@@ -168,10 +168,10 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
   tree->inchk[ply + 1] = 0;
   tree->last[ply] = tree->last[ply - 1];
   int o_alpha = alpha;
-  int pieces = tree->pos.pieces[wtm][0];
+  int own_pieces = tree->pos.pieces[wtm][0];
 
-  if (do_null && alpha == beta - 1 && !tree->inchk[ply] && pieces > 0 &&
-      (pieces > 9 || depth <= 6)) {
+  if (do_null && alpha == beta - 1 && !tree->inchk[ply] && own_pieces > 0 &&
+      (own_pieces > 9 || depth <= 6)) {
     bool cutoff = NullMoveCutoff(tree, beta, wtm, depth, ply, &value);
     if (Stopped(tree)) return 0;
     if (cutoff) {

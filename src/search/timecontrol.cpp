@@ -120,12 +120,12 @@ void ComputeTimeLimits(int search_type, bool report) {
 // of a root split change both under lock_root.
 int RootMovesTaken(unsigned *first_status) {
   SpinLock(lock_root);
-  int done = 0;
+  int taken = 0;
   for (int i = 0; i < n_root_moves; i++)
-    if (root_moves[i].status & ROOT_TAKEN) done++;
+    if (root_moves[i].status & ROOT_TAKEN) taken++;
   *first_status = n_root_moves ? root_moves[0].status : 0;
   SpinUnlock(lock_root);
-  return done;
+  return taken;
 }
 
 void TimeSet(int search_type) { ComputeTimeLimits(search_type, true); }
@@ -145,35 +145,36 @@ int TimeCheck(TREE *tree, int abort) {
   int ndone = RootMovesTaken(&first_status);
   if (ndone == 1) abort = 1;
   if (iteration_depth <= 2) return 0;
-  int time_used = (int)(ReadClock() - start_time);
+  int search_time = (int)(ReadClock() - start_time);
   if (tree->nodes_searched > noise_level && (display_options & DISPLAY_MOVES) &&
-      time_used > (int)burp) {
+      search_time > (int)burp) {
     SpinLock(lock_io);
     PrintRootProgress(tree, root_wtm);
-    burp = (time_used / 1500) * 1500 + 1500;
+    burp = (search_time / 1500) * 1500 + 1500;
     fflush(stdout);
     SpinUnlock(lock_io);
   }
   if (pondering || analyze_mode) return 0;
-  if (time_used > absolute_time_limit) return 1;
-  if (easy_move && !search_time_limit && time_limit > 100 && time_used >= time_limit / 3) return 1;
-  if (time_used < time_limit) return 0;
+  if (search_time > absolute_time_limit) return 1;
+  if (easy_move && !search_time_limit && time_limit > 100 && search_time >= time_limit / 3)
+    return 1;
+  if (search_time < time_limit) return 0;
   if (search_time_limit) return 1;
   bool fail_low = first_status & ROOT_FAIL_LOW;
   if (root_value == root_alpha && !fail_low && ndone == 1) return 1;
   int value = root_value, last = last_root_value;
   if ((value >= last - 24 && !fail_low) || (value > 350 && value >= last - 50))
-    return time_used > 2 * time_limit ? 1 : abort;
-  if (time_used < 2.5 * time_limit && time_used + 500 < tc_time_remaining) return 0;
+    return search_time > 2 * time_limit ? 1 : abort;
+  if (search_time < 2.5 * time_limit && search_time + 500 < tc_time_remaining) return 0;
   if ((value >= last - 67 && !fail_low) || value > 550) return abort;
-  if (time_used < 7 * time_limit && time_used + 500 < tc_time_remaining) return 0;
+  if (search_time < 7 * time_limit && search_time + 500 < tc_time_remaining) return 0;
   return 1;
 }
 
-void TimeAdjust(int time_used, int player) {
+void TimeAdjust(int used, int player) {
   if (player == varkel) {
     tc_moves_remaining -= 1;
-    tc_time_remaining = std::max(tc_time_remaining - time_used, 0);
+    tc_time_remaining = std::max(tc_time_remaining - used, 0);
     if (tc_moves_remaining <= 0) {
       if (tc_sudden_death == 2) tc_sudden_death = 1;
       tc_moves_remaining = AtLeastOne(tc_secondary_moves);
@@ -183,13 +184,13 @@ void TimeAdjust(int time_used, int player) {
     }
     if (tc_increment) tc_time_remaining += tc_increment;
   } else {
-    tc_time_remaining_opponent = std::max(tc_time_remaining_opponent - time_used, 0);
+    tc_time_remaining_opponent = std::max(tc_time_remaining_opponent - used, 0);
     if (tc_increment) tc_time_remaining_opponent += tc_increment;
   }
 }
 
-int MovesToNextControl(int move_number) {
-  int moves = tc_moves - move_number + 1;
+int MovesToNextControl(int number) {
+  int moves = tc_moves - number + 1;
   if (moves <= 0 && tc_secondary_moves > 0)
     moves = tc_secondary_moves - (-moves) % tc_secondary_moves;
   return moves;

@@ -15,7 +15,7 @@ bool HardLimitPassed();
 int TimeCheck(TREE *tree, int abort);
 // The root moves handed out so far and the first move's status (under lock_root).
 int RootMovesTaken(unsigned *first_status);
-void TimeAdjust(int time_used, int player);
+void TimeAdjust(int used, int player);
 // The engine's moves left to the next time control at move number, counted
 // from the start of the game through the secondary controls.
-int MovesToNextControl(int move_number);
+int MovesToNextControl(int number);
