@@ -30,8 +30,6 @@ BITBOARD magic_bishop_mask[65], magic_rook_mask[65];
 BITBOARD magic_bishop[65], magic_rook[65];
 unsigned int magic_bishop_shift[65], magic_rook_shift[65];
 BITBOARD *magic_bishop_indices[65], *magic_rook_indices[65];
-BITBOARD magic_bishop_table[5248];
-BITBOARD magic_rook_table[102400];
 BITBOARD randoms[2][7][64];
 BITBOARD castle_random[2][2];
 BITBOARD enpassant_random[65];
@@ -39,8 +37,7 @@ BITBOARD wtm_random[2];
 int piece_values[2][7] = {{0, -100, -325, -325, -500, -970, -40000},
                           {0, 100, 325, 325, 500, 970, 40000}};
 BITBOARD mask_abc, mask_abcd, mask_efgh, mask_fgh;
-BITBOARD mask_left_edge, mask_right_edge, mask_not_edge, not_rook_pawns, dark_squares;
-BITBOARD mask_advance_2_w, mask_advance_2_b;
+BITBOARD mask_not_edge, not_rook_pawns, dark_squares;
 BITBOARD mask_pawn_isolated[64];
 BITBOARD mask_pawn_passed[2][64];
 BITBOARD mask_no_pattacks[2][64];
@@ -62,7 +59,6 @@ int output_format = 0;
 int draw_score[2];
 int wtm_bonus[2] = {5, 8};
 int bad_trade = 90;
-int lazy_eval_cutoff = 125;
 int skill = 100;
 int king_king_tropism = 10;
 // Square tables below: rows run from rank 1 (a1..h1) up to rank 8.
@@ -114,13 +110,8 @@ int doubled_pawn_value[2] = {5, 6};
 int pawn_duo[2] = {4, 8};
 int passed_pawn_hidden[2] = {0, 40};
 int pawn_islands[2][5] = {{0, 0, 0, 10, 20}, {0, 0, 0, 20, 30}};
-int passed_pawn_candidate[2][2][8] = {
-    {{0, 0, 36, 16, 8, 4, 4, 0}, {0, 4, 4, 8, 16, 36, 0, 0}},
-    {{0, 0, 48, 32, 16, 9, 9, 0}, {0, 9, 9, 16, 32, 48, 0, 0}},
-};
 int open_file[8] = {6, 5, 4, 4, 4, 4, 5, 6};
 int half_open_file[8] = {4, 4, 3, 3, 3, 3, 4, 4};
-int pawn_defects[2][8] = {{0, 0, 0, 1, 2, 3, 0, 0}, {0, 0, 3, 2, 1, 0, 0, 0}};
 int passed_pawn_value[2][2][8] = {
     {{0, 200, 120, 80, 20, 0, 0, 0}, {0, 0, 0, 20, 80, 120, 200, 0}},
     {{0, 200, 120, 80, 20, 0, 0, 0}, {0, 0, 0, 20, 80, 120, 200, 0}},
@@ -343,42 +334,13 @@ int knight_outpost[2][64] = {{ // black, white
      0,    0,    0,    0,    0,    0,    0,    0,
 }};
 // clang-format on
-// clang-format off
-int bishop_outpost[2][64] = {{ // black, white
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,    0,    1,    1,    1,    1,    0,    0,
-     0,    1,    3,    3,    3,    3,    1,    0,
-     0,    3,    5,    5,    5,    5,    3,    0,
-     0,    1,    2,    2,    2,    2,    1,    0,
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,    0,    0,    0,    0,    0,    0,    0,
-}, {
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,    1,    2,    2,    2,    2,    1,    0,
-     0,    3,    5,    5,    5,    5,    3,    0,
-     0,    1,    3,    3,    3,    3,    1,    0,
-     0,    0,    1,    1,    1,    1,    0,    0,
-     0,    0,    0,    0,    0,    0,    0,    0,
-     0,    0,    0,    0,    0,    0,    0,    0,
-}};
-// clang-format on
-BITBOARD mobility_mask_n[4] = {0xFF818181818181FFull, 0x007E424242427E00ull, 0x00003C24243C0000ull,
-                               0x0000001818000000ull};
-BITBOARD mobility_mask_b[4] = {0xFF818181818181FFull, 0x007E424242427E00ull, 0x00003C24243C0000ull,
-                               0x0000001818000000ull};
-BITBOARD mobility_mask_r[4] = {0x8181818181818181ull, 0x4242424242424242ull, 0x2424242424242424ull,
-                               0x1818181818181818ull};
 int mobility_score_n[4] = {1, 2, 3, 4};
 int mobility_score_b[2][4] = {{1, 2, 3, 4}, {2, 3, 4, 5}};
 int mobility_score_r[4] = {1, 2, 3, 4};
-int lower_n = 12, lower_b = 16, lower_r = 16;
 int king_tropism_n[8] = {0, 3, 3, 2, 1, 0, 0, 0};
 int king_tropism_b[8] = {0, 2, 2, 1, 0, 0, 0, 0};
 int king_tropism_r[8] = {0, 4, 3, 2, 1, 1, 1, 1};
 int king_tropism_q[8] = {0, 6, 5, 4, 3, 2, 2, 2};
-int friendly_queen[8] = {2, 2, 2, 1, 0, 0, -1, -1};
 int bishop_with_wing_pawns[2] = {18, 36};
 int bishop_trapped = 174;
 // [phase][number of open files][file]
@@ -414,13 +376,9 @@ int king_safety_mate_threat = 600;
 int development_thematic = 12;
 int development_losing_castle = 20;
 int development_not_castled = 20;
-int undeveloped_piece = 12;
 int trojan_check;
 PAWN_HASH_SLOT *pawn_hash_table;
 size_t pawn_hash_table_size = 32768;
-int log_pawn_hash = 15;
-uint32_t pawn_hash_mask = 32767;
-size_t cb_pawn_hash_table;
 // (end evaluation)
 
 // ---- search
@@ -453,10 +411,9 @@ int futility_margin = 125, extended_futility_margin = 300, razor_margin = 300;
 Relaxed<int> min_thread_depth = 40;
 unsigned int program_start_time, program_end_time, start_time;
 Relaxed<unsigned int> end_time;
-unsigned int elapsed_start, elapsed_end, opponent_end_time;
+unsigned int opponent_end_time;
 Relaxed<unsigned int> burp;
 Relaxed<uint64_t> nodes_per_second = 1000000;
-uint64_t average_nps;
 int nodes_between_time_checks = 1000000;
 // Thread 0 counts this down at every node: it has a cache line of its own, so
 // that the settings beside it stay in the other threads' caches.
@@ -488,13 +445,12 @@ int annotate_mode;
 int moves_out_of_book;
 OwnLine<std::atomic<TREE *>> thread[MAX_THREADS];
 OwnLine<std::atomic<int>> smp_idle;
-std::atomic<int> smp_threads, initialized_threads;
+std::atomic<int> initialized_threads;
 Relaxed<int> max_thread_group = 4;
 OwnLine<lock_t> lock_smp, lock_io, lock_root;
 // (end search)
 
 // ---- interface
-char cmd_buffer[BUFFER_SIZE];
 FILE *input_stream;
 char buffer[BUFFER_SIZE];
 char *args[MAX_ARGS];
@@ -510,16 +466,13 @@ int done = 1;
 char book_path[PATH_SIZE] = ".", log_path[PATH_SIZE] = ".", tb_path[PATH_SIZE] = "./TB",
      rc_path[PATH_SIZE] = ".";
 FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
-uint64_t total_moves;
 // Game play.
 int new_game, force, pong, post, mode = normal_mode;
 int over;
-int call_flag;
 int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 int offer_draws = 1, accept_draws = 1, resign = 9, resign_count = 5, resign_counter;
-int draw_count = 5, draw_counter, varkel_rating = 2500, opponent_rating = 2500;
-int last_search_value, time_used, time_used_opponent;
-unsigned int opponent_start_time;
+int draw_count = 5, varkel_rating = 2500, opponent_rating = 2500;
+int last_search_value;
 int history_length;
 char pgn_event[PGN_TAG_SIZE] = "?", pgn_site[PGN_TAG_SIZE] = "?", pgn_round[PGN_TAG_SIZE] = "?";
 char pgn_date[PGN_TAG_SIZE] = "????.??.??", pgn_white[PGN_TAG_SIZE] = "unknown",
@@ -531,7 +484,7 @@ char book_hint[512];
 char audible_alarm = 7, speech;
 int adaptive_hash;
 int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
-int pawn_value = 100, knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 970;
+int pawn_value = 100;
 // (end interface)
 
 // ---- book
@@ -541,9 +494,7 @@ int book_random = 1, book_search_trigger = 20, book_accept_mask = ~3, book_rejec
     show_book;
 int book_learn_seekto = -1, book_learn_nmoves;
 BITBOARD book_learn_key;
-BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
-int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1];
-int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
+int learn_seekto[LEARN_POSITIONS_MAX + 1];
 // (end book)
 
 // ---- tools
@@ -554,5 +505,4 @@ int EGTBlimit;
 int EGTB_setup;
 int cbEGTBCompBytes;
 size_t EGTB_cache_size = 1048576;
-void *EGTB_cache;
 // (end tablebases)

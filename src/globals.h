@@ -39,8 +39,6 @@ extern BITBOARD magic_bishop_mask[65], magic_rook_mask[65];
 extern BITBOARD magic_bishop[65], magic_rook[65];
 extern unsigned int magic_bishop_shift[65], magic_rook_shift[65];
 extern BITBOARD *magic_bishop_indices[65], *magic_rook_indices[65];
-extern BITBOARD magic_bishop_table[5248];
-extern BITBOARD magic_rook_table[102400];
 // Zobrist keys.
 extern BITBOARD randoms[2][7][64];
 extern BITBOARD castle_random[2][2];
@@ -50,8 +48,7 @@ extern BITBOARD wtm_random[2];
 extern int piece_values[2][7];
 // Pawn-structure and region masks.
 extern BITBOARD mask_abc, mask_abcd, mask_efgh, mask_fgh;
-extern BITBOARD mask_left_edge, mask_right_edge, mask_not_edge, not_rook_pawns, dark_squares;
-extern BITBOARD mask_advance_2_w, mask_advance_2_b;
+extern BITBOARD mask_not_edge, not_rook_pawns, dark_squares;
 extern BITBOARD mask_pawn_isolated[64];
 extern BITBOARD mask_pawn_passed[2][64];
 extern BITBOARD mask_no_pattacks[2][64];
@@ -78,7 +75,6 @@ extern int output_format;
 extern int draw_score[2];  // value of a draw for each side, set per search
 extern int wtm_bonus[2];
 extern int bad_trade;
-extern int lazy_eval_cutoff;
 extern int skill;
 extern int king_king_tropism;
 extern int pval[2][2][64];
@@ -88,10 +84,8 @@ extern int doubled_pawn_value[2];
 extern int pawn_duo[2];
 extern int passed_pawn_hidden[2];
 extern int pawn_islands[2][5];
-extern int passed_pawn_candidate[2][2][8];
 extern int open_file[8];
 extern int half_open_file[8];
-extern int pawn_defects[2][8];
 extern int passed_pawn_value[2][2][8];
 extern int blockading_passed_pawn_value[2][2][8];
 extern int connected_passed_pawn_value[2];
@@ -105,19 +99,13 @@ extern int kval_n[2][64];
 extern int kval_k[2][64];
 extern int kval_q[2][64];
 extern int knight_outpost[2][64];
-extern int bishop_outpost[2][64];
-extern BITBOARD mobility_mask_n[4];
-extern BITBOARD mobility_mask_b[4];
-extern BITBOARD mobility_mask_r[4];
 extern int mobility_score_n[4];
 extern int mobility_score_b[2][4];
 extern int mobility_score_r[4];
-extern int lower_n, lower_b, lower_r;
 extern int king_tropism_n[8];
 extern int king_tropism_b[8];
 extern int king_tropism_r[8];
 extern int king_tropism_q[8];
-extern int friendly_queen[8];
 extern int bishop_with_wing_pawns[2];
 extern int bishop_trapped;
 extern int rook_open_file[2][9][8];
@@ -132,15 +120,11 @@ extern int king_safety_mate_threat;
 extern int development_thematic;
 extern int development_losing_castle;
 extern int development_not_castled;
-extern int undeveloped_piece;
 extern int trojan_check;  // set by PreEvaluate()
 // The shared pawn hash table (see eval/pawnhash.h); size in entries, a power of two.
 struct PAWN_HASH_SLOT;
 extern PAWN_HASH_SLOT *pawn_hash_table;
 extern size_t pawn_hash_table_size;
-extern int log_pawn_hash;
-extern uint32_t pawn_hash_mask;
-extern size_t cb_pawn_hash_table;
 // (end evaluation)
 
 // ---- search
@@ -180,10 +164,9 @@ extern Relaxed<int> min_thread_depth;
 // Clock readings (centiseconds) and speed.
 extern unsigned int program_start_time, program_end_time, start_time;
 extern Relaxed<unsigned int> end_time;
-extern unsigned int elapsed_start, elapsed_end, opponent_end_time;
+extern unsigned int opponent_end_time;
 extern Relaxed<unsigned int> burp;  // elapsed time of the next root progress line, steps of 1500
 extern Relaxed<uint64_t> nodes_per_second;
-extern uint64_t average_nps;
 extern int nodes_between_time_checks;
 extern int &next_time_check;  // thread 0 only; alone on its cache line
 // Statistics of the parallel search (always 0 with one thread).
@@ -218,7 +201,7 @@ extern int moves_out_of_book;
 // every split and every hand-out, while smp_idle is read at every node.
 extern OwnLine<std::atomic<TREE *>> thread[MAX_THREADS];
 extern OwnLine<std::atomic<int>> smp_idle;
-extern std::atomic<int> smp_threads, initialized_threads;
+extern std::atomic<int> initialized_threads;
 extern Relaxed<int> max_thread_group;  // most copies made at one split point
 extern OwnLine<lock_t> lock_smp, lock_io, lock_root;
 // (end search)
@@ -227,10 +210,9 @@ extern OwnLine<lock_t> lock_smp, lock_io, lock_root;
 constexpr int PATH_SIZE = 128;     // a directory text: 127 characters
 constexpr int FILENAME_SIZE = 64;  // log and game-history file names
 // Console input (the main thread only) and printing.
-extern char cmd_buffer[BUFFER_SIZE];  // raw input not yet cut into lines
-extern FILE *input_stream;            // standard input, the rc file or a command file
-extern char buffer[BUFFER_SIZE];      // the current command line
-extern char *args[MAX_ARGS];          // its words, ARG_SIZE bytes each
+extern FILE *input_stream;        // standard input, the rc file or a command file
+extern char buffer[BUFFER_SIZE];  // the current command line
+extern char *args[MAX_ARGS];      // its words, ARG_SIZE bytes each
 extern int nargs;
 extern Relaxed<int> display_options;  // verbosity mask of Print
 extern FILE *log_file, *history_file;
@@ -243,19 +225,15 @@ extern int move_actually_played;
 extern int done;  // 0 while the xboard feature list is open ("feature done=0" sent)
 extern char book_path[PATH_SIZE], log_path[PATH_SIZE], tb_path[PATH_SIZE], rc_path[PATH_SIZE];
 extern FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
-// Move-generator counters.
-extern uint64_t total_moves;
 // Game play: the game loop, new game, resign/draw policy, protocol and game commands.
 enum PLAYING_MODE { normal_mode = 0, tournament_mode = 1 };
 enum LEARNING_MODE { book_learning = 1, result_learning = 2 };
 extern int new_game, force, pong, post, mode;
-extern int over;       // 1 once the game has ended: no pondering until a new game or set-up
-extern int call_flag;  // 1: claim the game when the opponent's clock runs out ("flag on")
+extern int over;  // 1 once the game has ended: no pondering until a new game or set-up
 extern int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 extern int offer_draws, accept_draws, resign, resign_count, resign_counter;
-extern int draw_count, draw_counter, varkel_rating, opponent_rating;
-extern int last_search_value, time_used, time_used_opponent;
-extern unsigned int opponent_start_time;
+extern int draw_count, varkel_rating, opponent_rating;
+extern int last_search_value;
 extern int history_length;  // half-moves recorded in the game-history file
 // PGN tag values: read from PGN files, set by "pgn", written by "savegame".
 constexpr int PGN_TAG_SIZE = 128;  // a value holds at most 127 characters
@@ -269,7 +247,7 @@ extern char audible_alarm, speech;
 extern int adaptive_hash;  // estimated nodes per second; 0: table sizes are not adapted
 extern int64_t adaptive_hash_min, adaptive_hash_max, adaptive_hashp_min, adaptive_hashp_max;
 // Material values of the personality table; shown, set and saved, read by nothing.
-extern int pawn_value, knight_value, bishop_value, rook_value, queen_value;
+extern int pawn_value;
 // (end interface)
 
 // ---- book
@@ -286,9 +264,7 @@ extern BITBOARD book_learn_key;
 // its first searches out of book.
 constexpr int LEARN_POSITIONS_MAX = 63;
 constexpr int LEARN_SCORES = 10;
-extern BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
-extern int learn_seekto[LEARN_POSITIONS_MAX + 1], learn_nmoves[LEARN_POSITIONS_MAX + 1];
-extern int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
+extern int learn_seekto[LEARN_POSITIONS_MAX + 1];
 // (end book)
 
 // ---- tools
@@ -299,5 +275,4 @@ extern int EGTBlimit;           // most men of the registered tables, 0 none
 extern int EGTB_setup;          // 1 once tablebases are registered
 extern int cbEGTBCompBytes;     // memory of the index and decoder tables
 extern size_t EGTB_cache_size;  // bytes of the block cache
-extern void *EGTB_cache;        // the block handed to the tablebase code as its cache
 // (end tablebases)

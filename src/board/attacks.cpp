@@ -2,6 +2,9 @@
 // eight ray tables and the direction/between tables of every pair of squares.
 #include "board/board.h"
 
+static BITBOARD mask_left_edge, mask_right_edge;
+static BITBOARD mask_advance_2_w, mask_advance_2_b;
+
 namespace {
 
 bool OnBoard(int rank, int file) { return rank >= 0 && rank < 8 && file >= 0 && file < 8; }

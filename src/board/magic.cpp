@@ -2,6 +2,9 @@
 // multiplier, shifted, indexes the square's slice of a precomputed table.
 #include "board/board.h"
 
+static BITBOARD magic_bishop_table[5248];
+static BITBOARD magic_rook_table[102400];
+
 namespace {
 
 // clang-format off

@@ -9,6 +9,10 @@
 #include "globals.h"
 #include "interface/console/console.h"
 
+static BITBOARD learn_key[LEARN_POSITIONS_MAX + 1];
+static int learn_nmoves[LEARN_POSITIONS_MAX + 1];
+static int book_learn_eval[LEARN_SCORES], book_learn_depth[LEARN_SCORES];
+
 namespace {
 
 constexpr int LEARN_MAX_DEPTH = 19;

@@ -19,7 +19,7 @@ uint32_t rgcPairPawnless[MAN_KINDS][MAN_KINDS];
 uint32_t rgcTriplePawnPresent[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 uint32_t rgcTriplePawnless[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 
-uint8_t fEnumerationInitted;
+static uint8_t fEnumerationInitted;
 int cbAllocated;
 int cbEnumerations;
 

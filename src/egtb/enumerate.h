@@ -110,7 +110,6 @@ extern uint32_t rgcPairPawnless[MAN_KINDS][MAN_KINDS];
 extern uint32_t rgcTriplePawnPresent[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 extern uint32_t rgcTriplePawnless[MAN_KINDS][MAN_KINDS][MAN_KINDS];
 
-extern uint8_t fEnumerationInitted;
 extern int cbAllocated;     // bytes handed out by PvMalloc
 extern int cbEnumerations;  // bytes the enumeration tables took when built
 

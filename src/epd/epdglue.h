@@ -37,7 +37,6 @@ enum egcommT {
 };
 
 extern const char *egcommstrv[egcommL];
-extern const char *eghelpstrv[egcommL];
 extern gamT *default_gamptr;
 
 // A command handler reads its words from the kit's token list (word 0 is

@@ -7,6 +7,8 @@
 
 #include "eval/evaltables.h"
 
+static int lazy_eval_cutoff = 125;
+
 namespace {
 
 // The losing king's square in pawnless mating endings: corners score most.

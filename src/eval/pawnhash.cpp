@@ -8,6 +8,10 @@
 
 #include "globals.h"
 
+static int log_pawn_hash = 15;
+static uint32_t pawn_hash_mask = 32767;
+static size_t cb_pawn_hash_table;
+
 namespace {
 
 constexpr size_t DATA_BYTES = 3 * sizeof(uint64_t);

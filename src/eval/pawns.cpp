@@ -5,6 +5,12 @@
 #include "eval/evaluate.h"
 #include "eval/pawnhash.h"
 
+static int pawn_defects[2][8] = {{0, 0, 0, 1, 2, 3, 0, 0}, {0, 0, 3, 2, 1, 0, 0, 0}};
+static int passed_pawn_candidate[2][2][8] = {
+    {{0, 0, 36, 16, 8, 4, 4, 0}, {0, 4, 4, 8, 16, 36, 0, 0}},
+    {{0, 0, 48, 32, 16, 9, 9, 0}, {0, 9, 9, 16, 32, 48, 0, 0}},
+};
+
 namespace {
 
 // Every square an own pawn stands on or can reach by safe single steps,

@@ -3,6 +3,37 @@
 #include "eval/evaltables.h"
 #include "eval/evaluate.h"
 
+static int undeveloped_piece = 12;
+static int friendly_queen[8] = {2, 2, 2, 1, 0, 0, -1, -1};
+static int lower_n = 12, lower_b = 16, lower_r = 16;
+static BITBOARD mobility_mask_n[4] = {0xFF818181818181FFull, 0x007E424242427E00ull,
+                                      0x00003C24243C0000ull, 0x0000001818000000ull};
+static BITBOARD mobility_mask_b[4] = {0xFF818181818181FFull, 0x007E424242427E00ull,
+                                      0x00003C24243C0000ull, 0x0000001818000000ull};
+static BITBOARD mobility_mask_r[4] = {0x8181818181818181ull, 0x4242424242424242ull,
+                                      0x2424242424242424ull, 0x1818181818181818ull};
+// clang-format off
+static int bishop_outpost[2][64] = {{ // black, white
+     0,    0,    0,    0,    0,    0,    0,    0,
+     0,    0,    0,    0,    0,    0,    0,    0,
+     0,    0,    1,    1,    1,    1,    0,    0,
+     0,    1,    3,    3,    3,    3,    1,    0,
+     0,    3,    5,    5,    5,    5,    3,    0,
+     0,    1,    2,    2,    2,    2,    1,    0,
+     0,    0,    0,    0,    0,    0,    0,    0,
+     0,    0,    0,    0,    0,    0,    0,    0,
+}, {
+     0,    0,    0,    0,    0,    0,    0,    0,
+     0,    0,    0,    0,    0,    0,    0,    0,
+     0,    1,    2,    2,    2,    2,    1,    0,
+     0,    3,    5,    5,    5,    5,    3,    0,
+     0,    1,    3,    3,    3,    3,    1,    0,
+     0,    0,    1,    1,    1,    1,    0,    0,
+     0,    0,    0,    0,    0,    0,    0,    0,
+     0,    0,    0,    0,    0,    0,    0,    0,
+}};
+// clang-format on
+
 namespace {
 
 // Mobility over four rings (or file pairs): squares reached times ring weight.

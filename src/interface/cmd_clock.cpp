@@ -13,6 +13,9 @@
 #include "interface/game_commands.h"
 #include "search/timecontrol.h"
 
+// 1: claim the game when the opponent's clock runs out ("flag on").
+static int call_flag;
+
 // Bounds of the clock settings. The time allocation works in int
 // centiseconds and multiplies a clock by up to a whole control's moves, so a
 // clock stays at most five hours and a control at most MAX_TC_MOVES moves.

@@ -285,9 +285,11 @@ int CmdWinboard(TREE *tree) { return CmdXboard(tree); }
 // ---- server-side player lists
 
 constexpr int LIST_SIZE = 128;
-char *AK_list[LIST_SIZE], *B_list[LIST_SIZE], *C_list[LIST_SIZE];
-char *GM_list[LIST_SIZE], *IM_list[LIST_SIZE], *SP_list[LIST_SIZE];
-char *SP_opening_filename[LIST_SIZE], *SP_personality_filename[LIST_SIZE];
+static char *AK_list[LIST_SIZE], *B_list[LIST_SIZE], *C_list[LIST_SIZE];
+static char *GM_list[LIST_SIZE], *IM_list[LIST_SIZE];
+static char *SP_opening_filename[LIST_SIZE];
+// The special players and the personality file of each.
+char *SP_list[LIST_SIZE], *SP_personality_filename[LIST_SIZE];
 
 // The book stream opened for a special player; closed when replaced.
 static FILE *special_book;

@@ -15,6 +15,9 @@
 #include "search/hash.h"
 #include "search/output.h"
 
+// The block handed to the tablebase code as its cache.
+static void *EGTB_cache;
+
 namespace {
 
 constexpr uint64_t MIN_HASH_BYTES = 49152;       // 48K: 1024 buckets

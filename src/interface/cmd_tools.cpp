@@ -7,6 +7,8 @@
 #include "interface/commands.h"
 #include "interface/console/console.h"
 
+static uint64_t total_moves;
+
 // The deepest perft: one ply per level from ply 1, and the per-ply arrays end
 // at ply 64.
 constexpr int PERFT_MAX_DEPTH = MAX_SEARCH_PLY;

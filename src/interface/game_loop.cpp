@@ -24,6 +24,9 @@
 #include "search/start.h"
 #include "search/timecontrol.h"
 
+static int time_used, time_used_opponent;
+static unsigned int opponent_start_time;
+
 static int HalfMoveIndex() { return 2 * move_number - wtm - 1; }
 
 // The half-move of the engine's last own move (-2 before its first).

@@ -14,6 +14,8 @@
 #include "search/hash.h"
 #include "search/ponder.h"
 
+static int draw_counter;
+
 // The settings a game may change (an opponent's name or title sets some), and
 // their values as they stood at start-up.
 static int *const game_settings[] = {&book_selection_width, &kibitz,     &channel,  &resign,

@@ -6,6 +6,8 @@
 
 #include "globals.h"
 
+static int knight_value = 325, bishop_value = 325, rook_value = 500, queen_value = 970;
+
 namespace {
 
 struct NUMBERED_TERM {

@@ -14,6 +14,9 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
+static uint64_t average_nps;
+static unsigned int elapsed_start, elapsed_end;
+
 BookHook book_hook;
 
 namespace {

@@ -23,6 +23,8 @@
 #include "search/split_blocks.h"
 #include "search/timecontrol.h"
 
+static std::atomic<int> smp_threads;
+
 namespace {
 
 constexpr auto acquire = std::memory_order_acquire;

@@ -31,6 +31,9 @@
 #include "globals.h"
 #include "interface/console/console.h"
 
+// Raw input not yet cut into lines.
+static char cmd_buffer[BUFFER_SIZE];
+
 static int stdin_ended;         // standard input has reached its end
 static int discarding;          // dropping the rest of an overlong line, up to its newline
 static int last_from_terminal;  // the line last delivered was typed at a terminal
