@@ -100,11 +100,14 @@ int Ponder(int wtm) {
   // The root is the position after the ponder move, made at ply 0 above.
   ponder_value = SearchGamePosition(
       {.wtm = !wtm, .role = ROLE_PONDERING, .kept_pv = PV_KEEP, .root_is_game = false});
+  // The predicted move made this the real search: the caller plays that
+  // move even when a command then stopped the search, and runs the command after.
+  const bool predicted_move_made = thinking;
   move_number = save_move_number;
   thinking = 0;
   last_opponent_move = save_last_opponent_move;
   UnmakeMove(tree, 0, ponder_move, wtm);
-  if (input_status == 1) return 1;
+  if (input_status == 1 || predicted_move_made) return 1;
   if (input_status == 2) return 3;
   return 2;
 }

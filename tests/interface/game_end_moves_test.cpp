@@ -96,4 +96,22 @@ TEST(GameEndMoves, SearchStoppedByNewOrForceSendsNoMove) {
   }
 }
 
+// The predicted move makes the ponder search the real one; a "force" that
+// then stops it still leaves that move played and recorded.
+TEST(GameEndMoves, PredictedMoveStaysPlayedWhenForceStopsTheSearch) {
+  XboardGame engine;
+  engine.Send("e2e4");
+  EXPECT_NE(engine.ExpectPrefix("\t"), kTimeout) << engine.Transcript();
+  engine.Send("?");
+  std::string reply = engine.ExpectPrefix("move ");
+  std::string hint = engine.ExpectPrefix("Hint: ");
+  ASSERT_NE(hint, kTimeout) << engine.Transcript();
+  engine.Send(hint.substr(6));
+  EXPECT_NE(engine.ExpectPrefix("\t"), kTimeout) << engine.Transcript();
+  engine.Send("force");
+  EXPECT_EQ(engine.Barrier("move "), "") << engine.Transcript();
+  EXPECT_EQ(engine.Record(), "e4\n" + reply.substr(5) + "\n" + hint.substr(6) + "\n")
+      << engine.Transcript();
+}
+
 }  // namespace
