@@ -102,8 +102,8 @@ void ReplaceEGTBCache(const char *failure, int mask) {
 // would miss: say that probing is off.
 void HandCacheOver() {
   if (!FTbSetCacheSize(EGTB_cache, EGTB_cache_size))
-    Print(DISPLAY_ALL, "EGTB cache smaller than %zu bytes (one entry): tablebase probing is off\n",
-          TB_ENTRY_COST);
+    Print(DISPLAY_ALL, "EGTB cache smaller than %d bytes (one entry): tablebase probing is off\n",
+          (int)TB_ENTRY_COST);
 }
 
 // The first "egtb": registers the tables found on tb_path and, when there are

@@ -51,8 +51,8 @@ Relaxed<int> search_running;
 
 bool Stopped(const TREE *tree) { return abort_search || tree->stop; }
 
-void LockSmp() { PROFILED_LOCK(lock_smp, ST_LOCK_SMP); }
-void LockSplit(TREE *tree) { PROFILED_LOCK(tree->lock, ST_LOCK_SPLIT); }
+void LockSmp() { PROFILED_LOCK(lock_smp, SMP_LOCK_SMP); }
+void LockSplit(TREE *tree) { PROFILED_LOCK(tree->lock, SMP_LOCK_SPLIT); }
 
 // ---- split blocks
 
@@ -127,7 +127,7 @@ void AddStatistics(TREE *to, const TREE *from) {
 // Takes a free block for thread t, its own first, and fills it from the split
 // node (lock_smp held). Null when every block is in use.
 TREE *CopyToChild(TREE *parent, int t) {
-  STATE_SCOPE(ST_COPY);
+  STATE_SCOPE(SMP_COPY);
   int own = t * BLOCKS_PER_THREAD;
   TREE *child = FreeBlock(own + 1, own + BLOCKS_PER_THREAD);
   if (!child) {
@@ -163,7 +163,7 @@ TREE *CopyToChild(TREE *parent, int t) {
 // Merges a finished copy into its split node (lock_smp and the node's lock
 // held). A stopped copy gives only its node counts.
 void CopyFromChild(TREE *parent, TREE *child, int value) {
-  STATE_SCOPE(ST_COPY);
+  STATE_SCOPE(SMP_COPY);
   PROFILE(if (my_profile && child->stop && !parent->stop) my_profile->stopped_nodes +=
           child->nodes_searched);
   int ply = parent->ply;
@@ -252,7 +252,7 @@ void IdleStep(unsigned spins) {
   if (spins < SPINS_BEFORE_YIELD) {
     CpuRelax();
   } else {
-    STATE_SCOPE(ST_YIELD);
+    STATE_SCOPE(SMP_YIELD);
     std::this_thread::yield();
   }
 }
@@ -278,14 +278,14 @@ void MainThreadPoll(TREE *waiting) {
 // Spins until the thread has work, its split point is done, or (for a thread
 // that only serves) every helper must end.
 void WaitForWork(int tid, TREE *waiting) {
-  STATE_SCOPE(ST_IDLE);
+  STATE_SCOPE(SMP_IDLE);
   for (unsigned spins = 0;; spins++) {
     if (thread[tid].load(acquire)) return;
     if (waiting ? waiting->nprocs.load(acquire) == 0 : quit.Load()) return;
     if (tid == 0 && waiting && spins % MAIN_POLL_SPINS == MAIN_POLL_SPINS - 1)
       MainThreadPoll(waiting);
     if (!waiting && spins >= SPINS_BEFORE_BLOCK) {
-      STATE_SCOPE(ST_BLOCKED);
+      STATE_SCOPE(SMP_BLOCKED);
       SlotWait<TREE>(thread[tid], nullptr);
     } else
       IdleStep(spins);
@@ -311,7 +311,7 @@ void ThreadWait(int tid, TREE *waiting) {
       my_profile->wakes++;
       my_profile->wake_cycles += Tsc() - handed_tsc[tid].load(relaxed);
     });
-    PROFILE(int outer = EnterState(ST_SEARCH));
+    PROFILE(int outer = EnterState(SMP_SEARCH));
     int value = SearchParallel(work, work->alpha, work->beta, work->value, work->wtm, work->depth,
                                work->ply);
     PROFILE(if (my_profile && work->stop) my_profile->abort_cycles += Tsc() - work->stop_tsc);
@@ -494,7 +494,7 @@ void StartHelperThreads() {
     SpinUnlock(lock_smp);
   }
   WaitForAllThreadsInitialized();
-  PROFILE(EnterState(ST_SEARCH));
+  PROFILE(EnterState(SMP_SEARCH));
 }
 
 void EndHelperThreads(int from) {
@@ -516,7 +516,7 @@ void EndHelperThreads(int from) {
 void FinishParallelSearch() {
   search_running = 0;
   PROFILE(if (my_profile) {
-    EnterState(ST_START_END);
+    EnterState(SMP_START_END);
     my_profile->nodes += block[0]->nodes_searched;
   });
   if (smp_nice && !ponder && smp_threads.load(relaxed)) {

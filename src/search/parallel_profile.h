@@ -8,15 +8,15 @@
 #include <cstdint>
 
 enum SmpState {
-  ST_SEARCH,
-  ST_IDLE,
-  ST_YIELD,
-  ST_BLOCKED,
-  ST_LOCK_SMP,
-  ST_LOCK_SPLIT,
-  ST_COPY,
-  ST_START_END,
-  ST_COUNT
+  SMP_SEARCH,
+  SMP_IDLE,
+  SMP_YIELD,
+  SMP_BLOCKED,
+  SMP_LOCK_SMP,
+  SMP_LOCK_SPLIT,
+  SMP_COPY,
+  SMP_START_END,
+  SMP_COUNT
 };
 
 #ifdef VARKEL_SMP_PROFILE
@@ -31,7 +31,7 @@ enum SmpState {
 #include "chess.h"
 
 struct alignas(64) SmpProfile {
-  uint64_t cycles[ST_COUNT];
+  uint64_t cycles[SMP_COUNT];
   uint64_t abort_cycles;   // from a copy's stop to its return
   uint64_t stopped_nodes;  // nodes of copies whose work was thrown away
   uint64_t splits, copies, copy_bytes;
@@ -45,7 +45,7 @@ struct alignas(64) SmpProfile {
 inline SmpProfile smp_profile[MAX_THREADS];
 inline std::atomic<uint64_t> handed_tsc[MAX_THREADS];
 inline thread_local SmpProfile *my_profile;
-inline thread_local int my_state = ST_START_END;
+inline thread_local int my_state = SMP_START_END;
 inline thread_local uint64_t my_since, my_cpu_since;
 inline uint64_t profile_tsc_start, profile_ns_start;
 
@@ -62,9 +62,9 @@ inline int EnterState(int state) {
   int old = my_state;
   if (!my_profile) return old;
   my_profile->cycles[old] += now - my_since;
-  if (old != state && (old == ST_SEARCH || state == ST_SEARCH)) {
+  if (old != state && (old == SMP_SEARCH || state == SMP_SEARCH)) {
     uint64_t cpu = ClockNs(CLOCK_THREAD_CPUTIME_ID);
-    if (old == ST_SEARCH) my_profile->search_cpu_ns += cpu - my_cpu_since;
+    if (old == SMP_SEARCH) my_profile->search_cpu_ns += cpu - my_cpu_since;
     my_cpu_since = cpu;
   }
   my_since = now;
@@ -102,7 +102,7 @@ inline void PrintProfile() {
     fprintf(
         stderr, " %.1f%% | %.0f%% | %.0f%% | %llu | %.0f | %.1f%% | %.1f%% | %.0f ns | %.1f us |\n",
         100.0 * p.abort_cycles / total, 100.0 * p.cpu_ns / (total * ns_per_cycle),
-        p.cycles[ST_SEARCH] ? 100.0 * p.search_cpu_ns / (p.cycles[ST_SEARCH] * ns_per_cycle) : 0,
+        p.cycles[SMP_SEARCH] ? 100.0 * p.search_cpu_ns / (p.cycles[SMP_SEARCH] * ns_per_cycle) : 0,
         (unsigned long long)p.splits, p.copies ? double(p.copy_bytes) / p.copies : 0.0,
         p.smp_locks ? 100.0 * p.smp_contended / p.smp_locks : 0.0,
         p.split_locks ? 100.0 * p.split_contended / p.split_locks : 0.0,
@@ -125,13 +125,13 @@ inline void ProfileThreadBegin(int tid) {
   }
   my_profile = &smp_profile[tid];
   my_since = Tsc();
-  my_state = ST_START_END;
+  my_state = SMP_START_END;
   my_profile->cpu_start = ClockNs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 inline void ProfileThreadEnd() {
   if (!my_profile) return;
-  EnterState(ST_START_END);
+  EnterState(SMP_START_END);
   my_profile->cpu_ns += ClockNs(CLOCK_THREAD_CPUTIME_ID) - my_profile->cpu_start;
   my_profile = nullptr;
 }
@@ -139,7 +139,7 @@ inline void ProfileThreadEnd() {
 // Takes a lock; the time spent spinning for it is a state of its own.
 inline void ProfiledLock(lock_t &lock, int state) {
   if (!my_profile) return SpinLock(lock);
-  bool smp = state == ST_LOCK_SMP;
+  bool smp = state == SMP_LOCK_SMP;
   (smp ? my_profile->smp_locks : my_profile->split_locks)++;
   if (!lock.exchange(1, std::memory_order_acquire)) return;
   (smp ? my_profile->smp_contended : my_profile->split_contended)++;
