@@ -1,12 +1,12 @@
 // The command interpreter frame and the command table.
 #include "interface/option.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "globals.h"
 #include "interface/console/console.h"
+#include "interface/game_commands.h"
 
 int (*epd_command_check)(const char *line);
 int (*epd_command)(const char *line);
@@ -187,14 +187,10 @@ static int BusyCode(const OPTION_ENTRY &entry) {
 bool Searching() { return thinking || pondering; }
 
 bool NumberArgument(const char *text, const char *what, long long low, long long high, int *value) {
-  errno = 0;
-  const long long number = strtoll(text, nullptr, 10);
-  if (errno != ERANGE && number >= low && number <= high) {
-    *value = static_cast<int>(number);
-    return true;
-  }
-  Print(DISPLAY_ALL, "ERROR, %s must be >= %lld and <= %lld\n", what, low, high);
-  return false;
+  const long long number = Number(text);
+  if (!InRange(what, static_cast<double>(number), low, high)) return false;
+  *value = static_cast<int>(number);
+  return true;
 }
 
 // "!" passes the rest of the line to the shell, but only for a line typed at
