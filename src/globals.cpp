@@ -423,7 +423,7 @@ struct alignas(64) CacheLineCounter {
 };
 static CacheLineCounter next_time_check_line = {1000000, {}};
 int &next_time_check = next_time_check_line.value;
-Relaxed<int> parallel_splits, parallel_aborts, max_split_blocks;
+OwnLine<Relaxed<int>> parallel_splits, parallel_aborts, max_split_blocks;
 int solutions[10], number_of_solutions, solution_type;
 HASH_ENTRY *trans_ref;
 uint64_t hash_table_size = 65536;

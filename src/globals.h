@@ -169,8 +169,9 @@ extern Relaxed<unsigned int> burp;  // elapsed time of the next root progress li
 extern Relaxed<uint64_t> nodes_per_second;
 extern int nodes_between_time_checks;
 extern int &next_time_check;  // thread 0 only; alone on its cache line
-// Statistics of the parallel search (always 0 with one thread).
-extern Relaxed<int> parallel_splits, parallel_aborts, max_split_blocks;
+// Statistics of the parallel search (always 0 with one thread). Threads write
+// them at splits, so they keep off the lines of the settings read at every node.
+extern OwnLine<Relaxed<int>> parallel_splits, parallel_aborts, max_split_blocks;
 // Test-suite answer, published by the test runner.
 extern int solutions[10], number_of_solutions, solution_type;
 // Transposition table.

@@ -31,8 +31,10 @@ constexpr auto acquire = std::memory_order_acquire;
 constexpr auto release = std::memory_order_release;
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// Marker in a work slot: the thread must end.
+// Markers in a work slot: the thread must end; the thread has been given a
+// copy that its splitter is still filling.
 TREE *const THREAD_END = reinterpret_cast<TREE *>(~uintptr_t{0});
+TREE *const BEING_FILLED = reinterpret_cast<TREE *>(uintptr_t{1});
 constexpr int REPORTED_BLOCK_FAILURES = 5;
 // An idle main thread checks the clock and input every so many spins.
 constexpr unsigned MAIN_POLL_SPINS = 1u << 14;
@@ -124,10 +126,9 @@ void AddStatistics(TREE *to, const TREE *from) {
   for (auto counter : kCounters) to->*counter += from->*counter;
 }
 
-// Takes a free block for thread t, its own first, and fills it from the split
-// node (lock_smp held). Null when every block is in use.
+// Takes a free block for thread t, its own first, and readies it as a copy
+// of the split node (lock_smp held). Null when every block is in use.
 TREE *CopyToChild(TREE *parent, int t) {
-  STATE_SCOPE(SMP_COPY);
   int own = t * BLOCKS_PER_THREAD;
   TREE *child = FreeBlock(own + 1, own + BLOCKS_PER_THREAD);
   if (!child) {
@@ -142,10 +143,20 @@ TREE *CopyToChild(TREE *parent, int t) {
   }
   child->used = 1;
   blocks_in_use++;
-  max_split_blocks = std::max(max_split_blocks.Load(), blocks_in_use);
+  if (blocks_in_use > max_split_blocks) max_split_blocks = blocks_in_use;
   child->stop = 0;
   for (int i = 0; i < MAX_THREADS; i++) child->siblings[i] = nullptr;
   child->nprocs.store(0, relaxed);
+  child->thread_id = t;
+  child->parent = parent;
+  return child;
+}
+
+// Fills a copy taken by CopyToChild from its split node. The splitter does it
+// after releasing lock_smp: nobody reads the copy before it is handed over,
+// and the split node does not change until the first copy starts.
+void FillChild(TREE *child, const TREE *parent) {
+  STATE_SCOPE(SMP_COPY);
   CopySearchState(child, parent);
   ClearStatistics(child);
   child->search_value = 0;
@@ -157,7 +168,6 @@ TREE *CopyToChild(TREE *parent, int t) {
                               8 + 4 + (ply + 2) * (sizeof(SEARCH_POSITION) + 6) +
                               sizeof(child->killers) + 6 * 4 + 32 + 8;
   });
-  return child;
 }
 
 // Merges a finished copy into its split node (lock_smp and the node's lock
@@ -292,40 +302,68 @@ void WaitForWork(int tid, TREE *waiting) {
   }
 }
 
-// The idle loop of thread tid. waiting is the split node whose end the thread
-// awaits, or null for a helper that only serves; it returns when that split
-// is done, or when the helper must end.
+// Work handed to the thread by a splitter, which has already counted it out
+// of smp_idle (perhaps still BEING_FILLED); anything else in the slot makes
+// the thread leave its idle loop.
+bool HandedWork(const TREE *work, const TREE *waiting) {
+  return work && work != THREAD_END && work != waiting;
+}
+
+// The copy in a slot once its splitter has filled it.
+TREE *FilledWork(int tid, TREE *work) {
+  while (work == BEING_FILLED) {
+    CpuRelax();
+    work = thread[tid].load(acquire);
+  }
+  return work;
+}
+
+// Searches the copy handed to thread tid and merges it into its split node;
+// the thread is idle again (counted in smp_idle) when this returns.
+void SearchCopy(int tid, TREE *work) {
+  PROFILE(if (my_profile && tid != work->parent->thread_id) {
+    my_profile->wakes++;
+    my_profile->wake_cycles += Tsc() - handed_tsc[tid].load(relaxed);
+  });
+  PROFILE(int outer = EnterState(SMP_SEARCH));
+  int value =
+      SearchParallel(work, work->alpha, work->beta, work->value, work->wtm, work->depth, work->ply);
+  PROFILE(if (my_profile && work->stop) my_profile->abort_cycles += Tsc() - work->stop_tsc);
+  PROFILE(EnterState(outer));
+  LockSmp();
+  TREE *parent = work->parent;
+  LockSplit(parent);
+  CopyFromChild(parent, work, value);
+  parent->siblings[tid] = nullptr;
+  parent->nprocs.fetch_sub(1, release);
+  SpinUnlock(parent->lock);
+  // A marker set meanwhile stays: the thread is to end.
+  if (thread[tid].load(relaxed) == work) thread[tid].store(nullptr, relaxed);
+  smp_idle++;
+  SpinUnlock(lock_smp);
+}
+
+// The idle loop of thread tid, entered with the thread counted in smp_idle.
+// waiting is the split node whose end the thread awaits, or null for a helper
+// that only serves; it returns when that split is done, or when the helper
+// must end. A splitter counts the threads it hands work to out of smp_idle
+// itself, so a woken thread starts searching without taking lock_smp.
 void ThreadWait(int tid, TREE *waiting) {
   for (;;) {
-    LockSmp();
-    smp_idle++;
-    SpinUnlock(lock_smp);
     WaitForWork(tid, waiting);
-    LockSmp();
     TREE *work = thread[tid].load(acquire);
-    if (!work && waiting) thread[tid].store(work = waiting, relaxed);
-    smp_idle--;
-    SpinUnlock(lock_smp);
-    if (!work || work == waiting || work == THREAD_END) return;
-    PROFILE(if (my_profile && tid != work->parent->thread_id) {
-      my_profile->wakes++;
-      my_profile->wake_cycles += Tsc() - handed_tsc[tid].load(relaxed);
-    });
-    PROFILE(int outer = EnterState(SMP_SEARCH));
-    int value = SearchParallel(work, work->alpha, work->beta, work->value, work->wtm, work->depth,
-                               work->ply);
-    PROFILE(if (my_profile && work->stop) my_profile->abort_cycles += Tsc() - work->stop_tsc);
-    PROFILE(EnterState(outer));
-    LockSmp();
-    TREE *parent = work->parent;
-    LockSplit(parent);
-    CopyFromChild(parent, work, value);
-    parent->siblings[tid] = nullptr;
-    parent->nprocs.fetch_sub(1, release);
-    SpinUnlock(parent->lock);
-    // A marker set meanwhile stays: the thread is to end.
-    if (thread[tid].load(relaxed) == work) thread[tid].store(nullptr, relaxed);
-    SpinUnlock(lock_smp);
+    if (!HandedWork(work, waiting)) {
+      LockSmp();
+      work = thread[tid].load(acquire);
+      bool leave = !HandedWork(work, waiting);
+      if (leave) {
+        if (!work && waiting) thread[tid].store(waiting, relaxed);
+        smp_idle--;
+      }
+      SpinUnlock(lock_smp);
+      if (leave) return;
+    }
+    SearchCopy(tid, FilledWork(tid, work));
   }
 }
 
@@ -345,6 +383,7 @@ void ThreadInit(int tid) {
   }
   LockSmp();
   initialized_threads++;
+  smp_idle++;
   SpinUnlock(lock_smp);
   ThreadWait(tid, nullptr);
   PROFILE(ProfileThreadEnd());
@@ -383,8 +422,6 @@ int Thread(TREE *tree) {
     TREE *child = CopyToChild(tree, t);
     if (!child) continue;
     tree->siblings[t] = child;
-    child->thread_id = t;
-    child->parent = tree;
     tree->nprocs.fetch_add(1, relaxed);
     made++;
   }
@@ -396,17 +433,29 @@ int Thread(TREE *tree) {
     SpinUnlock(lock_smp);
     return 0;
   }
+  // The chosen threads are busy from here on; their copies are filled after
+  // the lock is released, so that other splits and returns need not wait.
   TREE *handed[MAX_THREADS];
   for (int t = 0; t < MAX_THREADS; t++) {
     handed[t] = tree->siblings[t];
     if (handed[t]) {
-      PROFILE(handed_tsc[t].store(Tsc(), relaxed));
-      thread[t].store(handed[t], release);
+      thread[t].store(BEING_FILLED, relaxed);
+      if (t != tid) smp_idle--;
     }
   }
+  // Without a copy of its own the splitter waits idle for the others.
+  if (!handed[tid]) smp_idle++;
   SpinUnlock(lock_smp);
+  // All are filled before any starts: a started copy takes moves from the
+  // split node, changing what the others copy.
   for (int t = 0; t < MAX_THREADS; t++)
-    if (handed[t] && t != tid) SlotNotify(thread[t]);
+    if (handed[t]) FillChild(handed[t], tree);
+  for (int t = 0; t < MAX_THREADS; t++) {
+    if (!handed[t]) continue;
+    PROFILE(handed_tsc[t].store(Tsc(), relaxed));
+    thread[t].store(handed[t], release);
+    if (t != tid) SlotNotify(thread[t]);
+  }
   ThreadWait(tid, tree);
   return 1;
 }

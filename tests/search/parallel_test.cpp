@@ -113,8 +113,11 @@ TEST_F(ParallelTest, ThreadCountChangesBetweenSearchesStartAndEndTheRightThreads
   const char *fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   for (int threads : {2, 4, 1, 8, 3}) {
     Solve(fen, 7, threads);
+    // Every helper is back in its idle loop, counted once.
+    EXPECT_EQ(smp_idle.load(), HelperThreadsRunning()) << threads;
     EndHelperThreads(threads);  // what "mt" does when it lowers the count
     EXPECT_EQ(HelperThreadsRunning(), std::max(threads, 1) - 1) << threads;
+    EXPECT_EQ(smp_idle.load(), HelperThreadsRunning()) << threads;
   }
 }
 
