@@ -195,9 +195,11 @@ extern int abs_draw_score;  // value of a draw for the side to move at the root
 extern int annotate_mode;   // the annotator runs: one root move does not end a search
 extern int moves_out_of_book;
 // Threads of the parallel search; the main thread searches on block[0].
-// Work slot of each thread: null idle, a split block to search, the split
-// node itself when its owner may return, THREAD_END when the thread must end.
-// A slot is handed over with release and read with acquire.
+// Work slot of each thread: null idle, a split block to search (BEING_FILLED
+// while its splitter still fills it), the split node itself when its owner may
+// return, THREAD_END when the thread must end. A slot is handed over with
+// release and read with acquire. smp_idle counts the threads with an empty
+// slot; a splitter counts the threads it chooses out of it.
 // Each slot, lock and counter has a cache line of its own: they change at
 // every split and every hand-out, while smp_idle is read at every node.
 extern OwnLine<std::atomic<TREE *>> thread[MAX_THREADS];
