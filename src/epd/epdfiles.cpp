@@ -76,11 +76,27 @@ siT EPDNormalizeFile(const char *fn0, const char *fn1) {
 }
 
 // ---- repair
+// Where a repair tells of the operands it cannot read: the note (none when
+// NULL) and the number of the record, counted from 1.
+struct EPDRepairReport {
+  EPDRepairNoteT note;
+  liT record;
+};
+
+// The move an operand names, in any form the tolerant reader takes or in
+// coordinates; NULL when it names none. The unread operand is reported.
+static mT *EPDRepairDecode(const eovT *eovptr, const eopT *eopptr, EPDRepairReport *report) {
+  mT *mptr = eovptr->eov_str ? EPDSANDecodeAux(eovptr->eov_str, 0) : nullptr;
+  if (!mptr && eovptr->eov_str) mptr = EPDCoordinateDecode(eovptr->eov_str);
+  if (!mptr && report && report->note)
+    report->note(report->record, eopptr->eop_opsym, eovptr->eov_str ? eovptr->eov_str : "");
+  return mptr;
+}
+
 // Replaces the operand by the canonical SAN of the move it names, if any;
 // returns that move of the current list or NULL.
-static mT *EPDRepairOperand(eovT *eovptr) {
-  if (!eovptr->eov_str) return nullptr;
-  mT *mptr = EPDSANDecodeAux(eovptr->eov_str, 0);
+static mT *EPDRepairOperand(eovT *eovptr, const eopT *eopptr, EPDRepairReport *report) {
+  mT *mptr = EPDRepairDecode(eovptr, eopptr, report);
   if (!mptr) return nullptr;
   sanT san;
   EPDSANEncode(mptr, san);
@@ -88,20 +104,20 @@ static mT *EPDRepairOperand(eovT *eovptr) {
   return mptr;
 }
 
-static void EPDRepairMoveSet(eopT *eopptr, bool first_only) {
+static void EPDRepairMoveSet(eopT *eopptr, bool first_only, EPDRepairReport *report) {
   for (eovT *eovptr = eopptr->eop_headeov; eovptr; eovptr = eovptr->eov_next) {
-    EPDRepairOperand(eovptr);
+    EPDRepairOperand(eovptr, eopptr, report);
     if (first_only) break;
   }
 }
 
 // Repairs the moves of a variation in turn, playing each; stops at the first
 // operand that names no move, and before the move tree or history would run out.
-static void EPDRepairVariation(eopT *eopptr) {
+static void EPDRepairVariation(eopT *eopptr, EPDRepairReport *report) {
   const siT start = EPDFetchPly();
   for (eovT *eovptr = eopptr->eop_headeov; eovptr; eovptr = eovptr->eov_next) {
     if (!EPDRoomForMove()) break;
-    mT *mptr = EPDRepairOperand(eovptr);
+    mT *mptr = EPDRepairOperand(eovptr, eopptr, report);
     if (!mptr) break;
     EPDExecuteUpdate(mptr);
     EPDGenMoves();
@@ -109,7 +125,7 @@ static void EPDRepairVariation(eopT *eopptr) {
   while (EPDFetchPly() > start) EPDRetractUpdate();
 }
 
-siT EPDRepairEPD(epdT *epdptr) {
+static siT EPDRepairRecord(epdT *epdptr, EPDRepairReport *report) {
   EPDCollapse();
   EPDRealize(epdptr);
   if (!EPDIsLegal()) return 0;
@@ -123,17 +139,24 @@ siT EPDRepairEPD(epdT *epdptr) {
     eopT *eopptr = EPDLocateEOPCode(epdptr, repair.epdso);
     if (!eopptr) continue;
     if (repair.variation)
-      EPDRepairVariation(eopptr);
+      EPDRepairVariation(eopptr, report);
     else
-      EPDRepairMoveSet(eopptr, repair.first_only);
+      EPDRepairMoveSet(eopptr, repair.first_only, report);
   }
   return 1;
 }
 
-static siT EPDRepairStep(epdT *epdptr, void *) { return EPDRepairEPD(epdptr); }
+siT EPDRepairEPD(epdT *epdptr) { return EPDRepairRecord(epdptr, nullptr); }
 
-siT EPDRepairFile(const char *fn0, const char *fn1) {
-  return EPDProcessFile(fn0, fn1, EPDRepairStep, nullptr, nullptr);
+static siT EPDRepairStep(epdT *epdptr, void *context) {
+  EPDRepairReport *report = (EPDRepairReport *)context;
+  report->record++;
+  return EPDRepairRecord(epdptr, report);
+}
+
+siT EPDRepairFile(const char *fn0, const char *fn1, EPDRepairNoteT note) {
+  EPDRepairReport report = {note, 0};
+  return EPDProcessFile(fn0, fn1, EPDRepairStep, &report, nullptr);
 }
 
 // ---- enumeration

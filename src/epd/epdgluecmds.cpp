@@ -39,10 +39,16 @@ static int EGProcessPFDN() {
   return EGFilesUsable(fn0, fn1) && EGFileRun(EPDNormalizeFile(fn0, fn1), fn0, fn1);
 }
 
+// A move operand the repair could not read stays in the output as it was.
+static void EGRepairNote(liT record, const char *opsym, const char *operand) {
+  EGPrintf("Record %ld: %s operand %s names no legal move; left unchanged\n", (long)record, opsym,
+           operand);
+}
+
 static int EGProcessPFDR() {
   if (!EGCheckWordCount(2)) return 0;
   const char *fn0 = EPDTokenFetch(1), *fn1 = EPDTokenFetch(2);
-  return EGFilesUsable(fn0, fn1) && EGFileRun(EPDRepairFile(fn0, fn1), fn0, fn1);
+  return EGFilesUsable(fn0, fn1) && EGFileRun(EPDRepairFile(fn0, fn1, EGRepairNote), fn0, fn1);
 }
 
 static int EGProcessPFOP() {

@@ -298,6 +298,11 @@ void EPDSANEncode(const mT *mptr, sanT san);
 void EPDSANEncodeAux(const mT *mptr, sanT san, const ssavT ssav);
 mT *EPDSANDecodeAux(const char *san, siT strict);
 mT *EPDSANDecodeFlex(const char *san);
+// The move of the current list written as its two squares, with a hyphen or
+// capture mark between them and a promotion letter after, as in d5f6, e1g1,
+// e7e8q and e7xd8=N; NULL for none. It reads what the tolerant reader does
+// not: piece moves and castling in coordinates.
+mT *EPDCoordinateDecode(const char *text);
 void EPDSortSAN();
 
 // ---- game records and PGN
@@ -318,7 +323,10 @@ void EPDGameCloseAll();
 constexpr siT enumDepthMax = 63;  // deeper counts could outgrow the move tree
 siT EPDPurgeOpFile(const char *opsym, const char *fn0, const char *fn1);
 siT EPDRepairEPD(epdT *epdptr);
-siT EPDRepairFile(const char *fn0, const char *fn1);
+// Told of each move operand that a file repair leaves as it stands because
+// it names no move: the record's number (from 1), the opcode and the operand.
+typedef void (*EPDRepairNoteT)(liT record, const char *opsym, const char *operand);
+siT EPDRepairFile(const char *fn0, const char *fn1, EPDRepairNoteT note = nullptr);
 siT EPDNormalizeFile(const char *fn0, const char *fn1);
 siT EPDScoreFile(const char *fn, bmsT *bmsptr);
 siT EPDEnumerateFile(siT depth, const char *fn0, const char *fn1, lliT *totalptr);

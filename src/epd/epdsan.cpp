@@ -1,6 +1,8 @@
 // Kit SAN: writing a move in any of the styles of a style vector, strict and
-// tolerant reading against the current move list, and sorting the list.
+// tolerant reading against the current move list, reading a move written as
+// its squares, and sorting the list.
 #include <cstring>
+#include <initializer_list>
 
 #include "epd/epdstate.h"
 
@@ -257,6 +259,42 @@ static mT *EPDSANMatchStandard(const char *text) {
 mT *EPDSANDecodeAux(const char *san, siT strict) {
   if (!strict) return EPDSANDecodeFlex(san);
   return strlen(san) < sanL ? EPDSANMatchStandard(san) : nullptr;
+}
+
+// ---- reading squares
+// The square written at text ("e4"), or sq_nil.
+static sqT EPDCoordSquare(const char *text) {
+  if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return sq_nil;
+  return (sqT)((text[1] - '1') * 8 + (text[0] - 'a'));
+}
+
+// The promotion piece of a letter in either case, p_v for no letter, p_x for
+// a letter that names no promotion piece.
+static pT EPDCoordPromotion(char letter) {
+  if (!letter) return p_v;
+  const char upper = (letter >= 'a' && letter <= 'z') ? letter - 'a' + 'A' : letter;
+  for (pT p : {p_n, p_b, p_r, p_q})
+    if (ascpv[p][0] == upper) return p;
+  return p_x;
+}
+
+mT *EPDCoordinateDecode(const char *text) {
+  const sqT frsq = EPDCoordSquare(text);
+  if (frsq == sq_nil) return nullptr;
+  text += 2;
+  if (*text == '-' || *text == 'x' || *text == ':') text++;
+  const sqT tosq = EPDCoordSquare(text);
+  if (tosq == sq_nil) return nullptr;
+  text += 2;
+  if (*text == '=') text++;
+  const pT promotion = EPDCoordPromotion(*text);
+  if (promotion == p_x || (*text && text[1])) return nullptr;
+  for (siT i = 0; i < tse.tse_count; i++) {
+    mT *m = &tse.tse_base[i];
+    const pT promoted = m->m_scmv >= scmv_ppn ? cv_p_scmvv[m->m_scmv] : p_v;
+    if (m->m_frsq == frsq && m->m_tosq == tosq && promoted == promotion) return m;
+  }
+  return nullptr;
 }
 
 void EPDSortSAN() {

@@ -14,6 +14,12 @@ class FileToolTest : public KitTest {
   std::string Out() const { return dir.File("out.epd"); }
 };
 
+// What a repair told of the operands it could not read, one "record opcode operand" each.
+std::vector<std::string> repair_notes;
+void NoteRepair(liT record, const char *opsym, const char *operand) {
+  repair_notes.push_back(std::to_string(record) + " " + opsym + " " + operand);
+}
+
 }  // namespace
 
 TEST_F(FileToolTest, NormaliseAndPurgeWriteCanonicalRecords) {
@@ -67,9 +73,23 @@ TEST_F(FileToolTest, RepairMapsMovesIntoSan) {
                           " sm d2d4; sv Nb1c3 zz;\n");
   ASSERT_TRUE(EPDRepairFile(In().c_str(), Out().c_str()));
   EXPECT_EQ(dir.Read("out.epd"), std::string(kStart) +
-                                     " am e4 g1f3 xx; bm Nf3; pm Nf3 e2e4; pv e4 e5 Ke1e3 d4;"
+                                     " am Nf3 e4 xx; bm Nf3; pm Nf3 e2e4; pv e4 e5 Ke1e3 d4;"
                                      " sm d4; sv Nc3 zz;\n");
   EXPECT_EQ(Current(), kStart);  // the repair left the record's position current
+}
+
+// Moves written as their squares become SAN; an operand that names no move
+// stays as it is, and the repair tells which one of which record it was.
+TEST_F(FileToolTest, RepairReadsCoordinatesAndTellsWhatItCannotRead) {
+  const std::string mate_in_two = "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq -";
+  dir.Write("in.epd", mate_in_two + " am d5d7; bm d5f6; pm e5xf7; pv d5f6 g7f6 zz e5f7;\n" +
+                          kStart + " sm e7e5; sv g1f3 g8-f6;\n");
+  repair_notes.clear();
+  ASSERT_TRUE(EPDRepairFile(In().c_str(), Out().c_str(), NoteRepair));
+  EXPECT_EQ(dir.Read("out.epd"), mate_in_two +
+                                     " am d5d7; bm Nf6+; pm Nxf7; pv Nf6+ gxf6 zz e5f7;\n" +
+                                     kStart + " sm e7e5; sv Nf3 Nf6;\n");
+  EXPECT_EQ(repair_notes, (std::vector<std::string>{"1 am d5d7", "1 pv zz", "2 sm e7e5"}));
 }
 
 TEST_F(FileToolTest, RepairRefusesAnIllegalPosition) {

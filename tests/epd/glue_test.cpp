@@ -125,6 +125,20 @@ TEST(EpdGlue, FileCommands) {
   EXPECT_EQ(dir.Read("bookup.epd"), std::string(kStartFields) + " ce 32760; pv Nf3;\n");
 }
 
+// epdpfdr writes a move given as its squares in SAN, and names each operand
+// that it leaves as it stands because it names no legal move.
+TEST(EpdGlue, RepairNamesTheOperandsItCannotRead) {
+  TempDir dir;
+  dir.Write("in.epd", std::string(kStartFields) + " bm g1f3 b1b3; pv e2e4 e7e5 f1c4 xx;\n");
+  const RUN run = RunVarkel("epdpfdr in.epd out.epd\nquit\n", dir.path());
+  EXPECT_EQ(dir.Read("out.epd"), std::string(kStartFields) + " bm Nf3 b1b3; pv e4 e5 Bc4 xx;\n");
+  EXPECT_TRUE(Has(run,
+                  "Record 1: bm operand b1b3 names no legal move; left unchanged\n"
+                  "Record 1: pv operand xx names no legal move; left unchanged\n"))
+      << run.out;
+  EXPECT_FALSE(Has(run, "EG fault"));
+}
+
 // A file command that cannot run says why before its fault line.
 TEST(EpdGlue, FileCommandsNameWhatStopsThem) {
   TempDir dir;

@@ -1,16 +1,21 @@
-// Kit SAN: the standard form, the tolerant reader and sorting by SAN.
+// Kit SAN: the standard form, the tolerant and the coordinate readers and
+// sorting by SAN.
 #include "epd/kit_fixture.h"
 
 namespace {
 
-// The from and to squares of the move a text reads as, "none" when it reads as no move.
-std::string Reads(const std::string &text, siT strict = 0) {
-  mT *mptr = EPDSANDecodeAux(text.c_str(), strict);
+// The from and to squares of a move (and its promotion), "none" for no move.
+std::string Squares(const mT *mptr) {
   if (!mptr) return "none";
   using namespace epdkit;
   return std::string(ascfv[mptr->m_frsq & 7]) + ascrv[mptr->m_frsq >> 3] + ascfv[mptr->m_tosq & 7] +
          ascrv[mptr->m_tosq >> 3] +
          (mptr->m_scmv >= scmv_ppn ? std::string("=") + ascpv[cv_p_scmvv[mptr->m_scmv]] : "");
+}
+
+// The squares of the move a text reads as.
+std::string Reads(const std::string &text, siT strict = 0) {
+  return Squares(EPDSANDecodeAux(text.c_str(), strict));
 }
 
 struct ReadCase {
@@ -46,6 +51,27 @@ TEST_F(KitTest, TolerantReaderAcceptsTheUsualVariants) {
   for (const ReadCase &c : cases) {
     ASSERT_TRUE(SetPosition(c.position)) << c.position;
     for (const char *text : c.texts) EXPECT_EQ(Reads(text), c.move) << text << " in " << c.position;
+  }
+}
+
+TEST_F(KitTest, CoordinateReaderTakesEveryMoveWrittenAsItsSquares) {
+  const ReadCase cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", {"g1f3", "g1-f3"}, "g1f3"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", {"e2e4", "e2-e4"}, "e2e4"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       {"g1f4", "Ng1f3", "g1f3+", "g1", "i1f3", "g9f3", "", "e2e4q"},
+       "none"},
+      {"4k3/8/8/3p4/8/4N3/8/4K3 w - -", {"e3xd5", "e3:d5", "e3d5"}, "e3d5"},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ -", {"e1g1"}, "e1g1"},
+      {"4k3/8/8/8/8/8/8/R3K2R w KQ -", {"e1c1"}, "e1c1"},
+      {"3q3k/4P3/8/8/8/8/8/4K3 w - -", {"e7e8q", "e7e8Q", "e7e8=Q"}, "e7e8=Q"},
+      {"3q3k/4P3/8/8/8/8/8/4K3 w - -", {"e7xd8=n", "e7d8N"}, "e7d8=N"},
+      {"3q3k/4P3/8/8/8/8/8/4K3 w - -", {"e7e8", "e7e8k", "e7e8qq", "e7e8=", "e8=Q"}, "none"},
+  };
+  for (const ReadCase &c : cases) {
+    ASSERT_TRUE(SetPosition(c.position)) << c.position;
+    for (const char *text : c.texts)
+      EXPECT_EQ(Squares(EPDCoordinateDecode(text)), c.move) << text << " in " << c.position;
   }
 }
 
