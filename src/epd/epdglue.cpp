@@ -124,6 +124,14 @@ void EGGetHostPosition() {
                         (siT)move_number);
 }
 
+bool EGHostBoardIsCurrent() {
+  const TREE *tree = block[0];
+  if (EPDFetchACTC() != (wtm ? c_w : c_b)) return false;
+  for (sqT sq = 0; sq < 64; sq++)
+    if (EPDFetchCP(sq) != EGKitPiece(tree->pos.board[sq])) return false;
+  return true;
+}
+
 // ---- the kit position into the engine
 static int EGEnginePiece(cpT cp) {
   // clang-format off

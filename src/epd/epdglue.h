@@ -67,8 +67,12 @@ bool EGParseNumber(const char *text, long low, long high, long *value);
 // Positions between the engine's game (block[0], wtm, move_number) and the kit.
 void EGGetHostPosition();
 void EGPutHostPosition();
+// True when the kit's current position has the engine's board and side to move.
+bool EGHostBoardIsCurrent();
 // The engine's game as PGN text, replayed from the standard initial position
-// through the game-history records of the current game; NULL when it cannot be.
+// through the game-history records of the current game; NULL, after saying
+// why, when it cannot be: no game-history file, or a game that did not begin
+// at the standard initial position.
 char *EGEncodeHostHistory();
 
 // The engine move as a kit move of the kit's current position (flags 0).

@@ -23,7 +23,10 @@ static bool EGReplayMove(gamT *gamptr, const char *text) {
 
 char *EGEncodeHostHistory() {
   EPDReset();
-  if (!history_file) return nullptr;
+  if (!history_file) {
+    EGPL("Can't write the game as PGN: there is no game-history file");
+    return nullptr;
+  }
   gamT *gamptr = EPDGameOpen();
   if (default_gamptr) {
     for (siT i = 0; i < pgnstrL; i++) EPDPGNPutSTR(gamptr, i, EPDPGNGetSTR(default_gamptr, i));
@@ -36,7 +39,13 @@ char *EGEncodeHostHistory() {
     char text[16];
     replayed = HistoryRead(i, text, sizeof(text)) && EGReplayMove(gamptr, text);
   }
-  char *text = replayed ? EPDPGNHistory(gamptr) : nullptr;
+  // The moves of a game begun from a set-up position do not replay from the
+  // initial position, or, if they happen to, end away from the game's position.
+  char *text = nullptr;
+  if (replayed && EGHostBoardIsCurrent())
+    text = EPDPGNHistory(gamptr);
+  else
+    EGPL("Can't write the game as PGN: it did not begin at the standard initial position");
   EPDGameClose(gamptr);
   return text;
 }

@@ -47,6 +47,36 @@ TEST(EpdGlueGame, PgnOfTheCurrentGameOnly) {
   EXPECT_EQ(Occurrences(dir.Read("checked.pgn"), "1. e4 *"), 2);
 }
 
+// The game's PGN is replayed from the standard initial position, so a game
+// begun from a loaded record has none: each PGN command says so before its
+// fault line, and writes no file; a game begun from a record of the initial
+// position itself is written, and pgn-extract reads it.
+TEST(EpdGlueGame, PgnOnlyOfAGameBegunAtTheInitialPosition) {
+  TempDir dir;
+  dir.Write("records.epd",
+            "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -\n"
+            "rnbqkbnr/pppppppp/8/8/8/8/1PPPPPPP/RNBQKBNR w KQkq -\n"
+            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n");
+  const std::string out = RunIn(dir,
+                                "sd 1\nepdlrec records.epd 1\nBb5\nepddpgn\nepdspgn s.pgn\n"
+                                "epdapgn a.pgn\n"
+                                // No move yet, and none that fails to replay.
+                                "epdlrec records.epd 2\nepddpgn\n"
+                                "epdlrec records.epd 3\ne4\nepdspgn start.pgn\nquit\n");
+  const std::string cause =
+      "Can't write the game as PGN: it did not begin at the standard initial position\n";
+  for (const char *command : {"epddpgn", "epdspgn", "epdapgn"})
+    EXPECT_TRUE(Has(out, cause + kFault + command + " processing\n")) << command << "\n" << out;
+  EXPECT_EQ(Occurrences(out, cause), 4);
+  EXPECT_FALSE(dir.Exists("s.pgn"));
+  EXPECT_FALSE(dir.Exists("a.pgn"));
+  const std::string check = std::string(kPgnExtract) + " -s " + dir.File("start.pgn") + " -o " +
+                            dir.File("checked.pgn") + " 2>" + dir.File("errors");
+  EXPECT_EQ(system(check.c_str()), 0);
+  EXPECT_EQ(dir.Read("errors"), "");
+  EXPECT_EQ(Occurrences(dir.Read("checked.pgn"), "1. e4 "), 1) << dir.Read("start.pgn");
+}
+
 // Each refused load names its cause before the fault line, and leaves the
 // position loaded before it.
 TEST(EpdGlueGame, LoadsOnlyLegalRecords) {
