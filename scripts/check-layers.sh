@@ -6,8 +6,10 @@
 #   1 board/
 #   2 egtb/, and beside it eval/ (neither includes the other)
 #   3 search/
-#   4 the interpreter (interface/), book/, tools/ and epd/, which share one
-#     library
+#   4 the interpreter (interface/), book/, tools/ and the EPD kit's glue
+#     (epd/epdglue*), which share one library
+# Beside them the EPD kit proper (the rest of epd/) is a library of its own
+# at the bottom: its files include only the kit, and the glue includes it.
 # Anything else is printed as "F:line includes X"; the status is then 1.
 # Usage: scripts/check-layers.sh [SOURCE_DIR] (default: src of this checkout)
 set -euo pipefail
@@ -23,7 +25,9 @@ layer_of() {
     egtb/*) echo "egtb 2" ;;
     eval/*) echo "eval 2" ;;
     search/*) echo "search 3" ;;
-    interface/* | book/* | tools/* | epd/*) echo "top 4" ;;
+    epd/epdglue*) echo "top 4" ;;
+    epd/*) echo "epdkit 0" ;;
+    interface/* | book/* | tools/*) echo "top 4" ;;
   esac
 }
 
