@@ -20,6 +20,7 @@
 #include "search/search.h"
 #include "search/start.h"
 #include "tools/annotate_output.h"
+#include "tools/annotate_support.h"
 #include "tools/test_suite.h"
 
 namespace {
@@ -495,5 +496,6 @@ void Annotate() {
     return;
   }
   if (!OpenFiles(run)) return;
+  WriteDocumentSupport(run.settings);
   RunAnnotation(run);
 }

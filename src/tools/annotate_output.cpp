@@ -8,6 +8,7 @@
 #include "globals.h"
 #include "interface/console/display.h"
 #include "search/output.h"
+#include "tools/square_images.h"
 
 namespace {
 
@@ -207,14 +208,9 @@ void AnnotatePositionHTML(TREE *tree, int wtm, FILE *out) {
     fprintf(out, "<TR>\n");
     for (int file = FILEA; file <= FILEH; file++) {
       const int code = tree->pos.board[Square(rank, file)];
-      const char piece = translate[code + 6];
-      char image[32];
-      if (code == 0)
-        snprintf(image, sizeof(image), "sq");
-      else
-        snprintf(image, sizeof(image), "%c%c", code > 0 ? 'w' : 'b', piece | 0x20);
-      fprintf(out, "<TD><IMG ALT=\"%s\" SRC=\"bitmaps/%c%s.gif\"></TD>\n", alt[code + 6],
-              (file + rank) % 2 ? 'w' : 'b', image);
+      const bool light = (file + rank) % 2;
+      fprintf(out, "<TD><IMG ALT=\"%s\" SRC=\"%s/%s\"></TD>\n", alt[code + 6], SQUARE_IMAGE_FOLDER,
+              SquareImageName(light, code).c_str());
     }
     fprintf(out, "</TR>\n\n");
   }
