@@ -45,10 +45,9 @@ constexpr const char *kBdfchessSty =
     "    \\expandafter{\\trigger@pieces\\catcode`\\:=12\\relax}}\n"
     "\\fi\n";
 
-// The folder the output file is in ("." for a bare file name).
+// The folder the output file is in (empty for the working folder).
 fs::path OutputFolder(const ANNOTATE_SETTINGS &run) {
-  const fs::path folder = fs::path(run.output_name).parent_path();
-  return folder.empty() ? fs::path(".") : folder;
+  return fs::path(run.output_name).parent_path();
 }
 
 // Anything at path, a dangling link included.
