@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// chess.sty inputs english.sty for its language unless babel is loaded, and
-// today's babel refuses to be loaded that way. English is TeX's first
-// language already; chess.sty only still needs the \resetat it ends with.
+// The english.sty that chess.sty inputs, in place of babel's (the text says why).
 constexpr const char *kEnglishSty =
     "% english.sty, written by Varkel beside its annotated LaTeX files: chess12\n"
     "% inputs english.sty for its language unless babel is loaded, and today's\n"
@@ -32,8 +30,8 @@ constexpr const char *kEnglishSty =
     "\\providecommand\\resetat{}\n";
 
 // In chess12's chess environment ":" stands for the dots before a Black move,
-// so a score "{9:+3.06}" would print as "{9 ...,+3.06}". Varkel's documents
-// write no such dots: in their main lines ":" is an ordinary character.
+// so a score "{9:+3.06}" would print as "{9 ...,+3.06}". The documents write
+// no such dots: in their main lines ":" is an ordinary character.
 constexpr const char *kBdfchessSty =
     "% bdfchess.sty, written by Varkel beside its annotated LaTeX files: in\n"
     "% their main lines \":\" is an ordinary character, so that the scores of\n"
@@ -56,13 +54,18 @@ bool Exists(const fs::path &path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-// Writes path with bytes when nothing is there; false when that fails.
+// Writes path with bytes when nothing is there; false when that fails (and
+// no part-written file is left to pass for a whole one next time).
 bool WriteNewFile(const fs::path &path, const char *bytes, size_t size) {
   if (Exists(path)) return true;
   std::ofstream file(path, std::ios::binary);
+  if (!file) return false;
   file.write(bytes, (std::streamsize)size);
   file.close();
-  return !file.fail();
+  if (!file.fail()) return true;
+  std::error_code error;
+  fs::remove(path, error);
+  return false;
 }
 
 bool WriteSquareImages(const fs::path &folder) {
