@@ -12,10 +12,9 @@
 #include "tools/bench.h"
 #include "tools/test_suite.h"
 
-// Both replace the game position and the hash tables, so neither may run
-// inside a search.
+// Both replace the game position and the hash tables: the command table
+// keeps them out of a running search.
 int CmdTest(TREE *) {
-  if (Searching()) return COMMAND_BUSY;
   // Split again without "/" so that the file name keeps its directories.
   const std::vector<std::string> words = SplitWords(buffer, " \t;=");
   if (words.size() < 2) {
@@ -37,7 +36,6 @@ int CmdTest(TREE *) {
 }
 
 int CmdBench(TREE *) {
-  if (Searching()) return COMMAND_BUSY;
   Bench();
   return COMMAND_DONE;
 }
@@ -45,7 +43,6 @@ int CmdBench(TREE *) {
 // "annotate", "annotateh" and "annotatet": the annotator reads its output
 // form from the command word itself.
 int CmdAnnotate(TREE *) {
-  if (Searching()) return COMMAND_BUSY;
   Annotate();
   return COMMAND_DONE;
 }

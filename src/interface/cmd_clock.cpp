@@ -222,7 +222,6 @@ int CmdClock(TREE *) {
 }
 
 int CmdSettc(TREE *) {
-  if (Searching()) return COMMAND_BUSY;
   if (nargs < 4) {
     printf("usage:  settc <moves> <ctime> <otime>\n");
     return COMMAND_DONE;

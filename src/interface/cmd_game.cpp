@@ -59,7 +59,6 @@ static void HandTurnOver(TREE *tree) {
 }
 
 int CmdWhite(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   ForgetVariation();
   if (!wtm) HandTurnOver(tree);
   force = 0;
@@ -67,7 +66,6 @@ int CmdWhite(TREE *tree) {
 }
 
 int CmdBlack(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   ForgetVariation();
   if (wtm) HandTurnOver(tree);
   force = 0;
@@ -115,7 +113,6 @@ void ReplayGame(TREE *tree, int h) {
 }
 
 int CmdReset(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   if (nargs < 2) {
     printf("usage:  reset <movenumber>\n");
     return COMMAND_DONE;
@@ -153,7 +150,6 @@ static int AtGameStart() {
 }
 
 int CmdUndo(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   if (AtGameStart()) return COMMAND_DONE;
   wtm = !wtm;
   RunLine(tree, "reset %d", wtm ? move_number : move_number - 1);
@@ -161,7 +157,6 @@ int CmdUndo(TREE *tree) {
 }
 
 int CmdRemove(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   if (move_number <= 1) return COMMAND_DONE;
   move_number--;
   RunLine(tree, "reset %d", move_number);
@@ -218,21 +213,14 @@ static int SetUp(TREE *tree, int first_word) {
 }
 
 int CmdEdit(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   if (Edit() < 0) return COMMAND_DONE;  // input ended mid-edit: the end command follows
   StartFromPosition(tree);
   return COMMAND_DONE;
 }
 
-int CmdSetboard(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
-  return SetUp(tree, 1);
-}
+int CmdSetboard(TREE *tree) { return SetUp(tree, 1); }
 
-int CmdBareFen(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
-  return SetUp(tree, 0);
-}
+int CmdBareFen(TREE *tree) { return SetUp(tree, 0); }
 
 int CmdWild(TREE *tree) {
   if (nargs < 2) {

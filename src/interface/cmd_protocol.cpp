@@ -83,7 +83,6 @@ int CmdDraw(TREE *) {
 }
 
 int CmdEasy(TREE *) {
-  if (Searching()) return COMMAND_BUSY;
   ponder = 0;
   Print(DISPLAY_GENERAL, "pondering disabled.\n");
   return COMMAND_DONE;
@@ -121,7 +120,6 @@ static void ReplaceLastMove(TREE *tree) {
 }
 
 int CmdForce(TREE *tree) {
-  if (Searching()) return COMMAND_STOP_SEARCH;
   if (xboard) {
     force = 1;
     return COMMAND_STOP_SEARCH;
@@ -164,7 +162,6 @@ int CmdPlayother(TREE *) {
 }
 
 int CmdPonder(TREE *tree) {
-  if (Searching()) return COMMAND_BUSY;
   if (nargs < 2) {
     printf("usage:  ponder off|on|<move>\n");
     return COMMAND_DONE;
@@ -258,7 +255,6 @@ int CmdResult(TREE *) {
 
 // The variant is recorded by the front end's set-up; it never starts a search.
 int CmdVariant(TREE *) {
-  if (Searching()) return COMMAND_BUSY;
   printf("command=[%s]\n", buffer);
   fflush(stdout);
   return COMMAND_DONE;

@@ -53,7 +53,6 @@ int CmdSn(TREE *) {
 
 // The engine takes the side to move: its name goes to that side in the PGN tags.
 static int StartThinking() {
-  if (Searching()) return COMMAND_BUSY;
   char *own = wtm ? pgn_white : pgn_black;
   if (strncmp(own, "Varkel", 6)) {
     char swap[sizeof(pgn_white)];

@@ -168,10 +168,13 @@ int OptionFind() {
   return -1;
 }
 
+bool Searching() { return thinking || pondering; }
+
 // The code a command answers, without running, while a search is running.
-// NOT_A_COMMAND here means the command may run.
+// NOT_A_COMMAND here means the command may run. This is the only busy test of
+// the BUSY_REFUSE, BUSY_STOP and BUSY_BOOK entries: their handlers have none.
 static int BusyCode(const OPTION_ENTRY &entry) {
-  if (!thinking && !pondering) return NOT_A_COMMAND;
+  if (!Searching()) return NOT_A_COMMAND;
   switch (entry.busy) {
     case BUSY_REFUSE: return COMMAND_BUSY;
     case BUSY_STOP: return COMMAND_STOP_SEARCH;
@@ -183,8 +186,6 @@ static int BusyCode(const OPTION_ENTRY &entry) {
     default: return NOT_A_COMMAND;
   }
 }
-
-bool Searching() { return thinking || pondering; }
 
 bool NumberArgument(const char *text, const char *what, long long low, long long high, int *value) {
   const long long number = Number(text);

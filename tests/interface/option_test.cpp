@@ -256,6 +256,56 @@ TEST_F(Frame, PreStepsAndBusyRule) {
   EXPECT_EQ(Run("8/8/8/8/8/8/8/K1k5 w"), 2);
 }
 
+// The table alone keeps these out of a running search (their handlers do not
+// look): while the engine thinks or ponders each answers 2, "force" 3, and
+// none of them changes the game or its settings.
+TEST_F(Frame, BusyEntriesRunNothingDuringASearch) {
+  const struct {
+    const char *line;
+    int code;
+  } cases[] = {
+      {"white", 2},
+      {"black", 2},
+      {"whit", 2},
+      {"reset 1", 2},
+      {"undo", 2},
+      {"remove", 2},
+      {"edit", 2},
+      {"setboard 8/8/8/8/8/8/8/K1k5 b", 2},
+      {"8/8/8/8/8/8/8/K1k5 b", 2},
+      {"test none.epd", 2},
+      {"bench", 2},
+      {"annotate none.pgn b 1 1", 2},
+      {"annotateh none.pgn b", 2},
+      {"annotatet none.pgn b", 2},
+      {"settc 10 5 5", 2},
+      {"easy", 2},
+      {"ponder off", 2},
+      {"variant nocastle", 2},
+      {"go", 2},
+      {"move", 2},
+      {"force", 3},
+  };
+  for (const bool own_time : {true, false}) {
+    thinking = own_time;
+    pondering = !own_time;
+    const int saved_wtm = wtm, saved_move_number = move_number, saved_moves = tc_moves_remaining;
+    for (const auto &c : cases) {
+      ponder = 1;
+      force = 0;
+      testing::internal::CaptureStdout();
+      const int code = Run(c.line);
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.line;
+      EXPECT_EQ(code, c.code) << c.line;
+      EXPECT_EQ(wtm, saved_wtm) << c.line;
+      EXPECT_EQ(move_number, saved_move_number) << c.line;
+      EXPECT_EQ(tc_moves_remaining, saved_moves) << c.line;
+      EXPECT_EQ(ponder, 1) << c.line;
+      EXPECT_EQ(force, 0) << c.line;
+    }
+  }
+}
+
 // The tablebase cache, a registry that is built anew and the time-control
 // test wait for the search; a new men limit does not.
 TEST_F(Frame, SettingsThatWaitForTheSearch) {

@@ -8,6 +8,7 @@
 
 #include "globals.h"
 #include "interface/commands.h"
+#include "interface/option.h"
 #include "support/program.h"
 
 namespace {
@@ -115,13 +116,20 @@ TEST(TestCommand, UsageAndMissingFile) {
   EXPECT_NE(run.out.find("file /no/such/suite.epd does not exist.\n"), std::string::npos);
 }
 
+// The command table refuses both while a search runs; neither starts.
 TEST(CommandsDuringSearch, BenchAndTestAreBusy) {
+  for (int i = 0; i < MAX_ARGS; i++)
+    if (!args[i]) args[i] = new char[ARG_SIZE]();
+  const auto run = [](const char *line) {
+    snprintf(buffer, BUFFER_SIZE, "%s", line);
+    return Option(block[0]);
+  };
   thinking = 1;
-  EXPECT_EQ(CmdBench(block[0]), 2);
-  EXPECT_EQ(CmdTest(block[0]), 2);
+  EXPECT_EQ(run("bench"), 2);
+  EXPECT_EQ(run("test suite.epd"), 2);
   thinking = 0;
   pondering = 1;
-  EXPECT_EQ(CmdBench(block[0]), 2);
+  EXPECT_EQ(run("bench"), 2);
   pondering = 0;
 }
 
