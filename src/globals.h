@@ -147,7 +147,10 @@ extern int book_move, booking, puzzling, analyze_mode, ponder;
 // Changed by input handling while the helper threads read them.
 extern Relaxed<int> thinking, pondering;
 extern Relaxed<int> quit;  // every helper thread must end
-extern int input_status;   // 0 none, 1 predicted move arrived, 2 other input waits
+// How input ended a search: not at all, by the predicted move, or by other
+// input that the caller must run (it is still in buffer).
+enum INPUT_STATUS { INPUT_NONE = 0, INPUT_PREDICTED_MOVE = 1, INPUT_PENDING = 2 };
+extern int input_status;  // an INPUT_STATUS
 extern int ponder_move, ponder_value;
 extern char hint[512];
 // Limits and settings.

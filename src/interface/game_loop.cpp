@@ -255,20 +255,20 @@ static void ResultLearning(int value) {
 
 // Reads lines until one is the opponent's move (returned) or a command that
 // makes the engine move now (*result COMMAND_THINK). presult and value follow pondering.
-static int ReadOpponentMove(TREE *tree, int *presult, int *result, int *value) {
+static int ReadOpponentMove(TREE *tree, PONDER_RESULT *presult, int *result, int *value) {
   int move = 0;
   do {
-    if (*presult != 2) *presult = 0;
+    if (*presult != PONDER_ENDED) *presult = PONDER_NONE;
     *result = 0;
     if (pong) {
       Print(DISPLAY_ALL, "pong %d\n", pong);
       pong = 0;
     }
     display = tree->pos;
-    if (*presult != 2 && (move_number != 1 || !wtm)) *presult = Ponder(wtm);
-    if (*presult == 1) *value = last_root_value;
-    if (*presult == 2) *value = ponder_value;
-    if (*presult == 0 || *presult == 2) {
+    if (*presult != PONDER_ENDED && (move_number != 1 || !wtm)) *presult = Ponder(wtm);
+    if (*presult == PONDER_PREDICTED) *value = last_root_value;
+    if (*presult == PONDER_ENDED) *value = ponder_value;
+    if (*presult == PONDER_NONE || *presult == PONDER_ENDED) {
       if (!xboard && !ics) {
         printf("%s(%d): ", Side(wtm), move_number);
         fflush(stdout);
@@ -283,7 +283,7 @@ static int ReadOpponentMove(TREE *tree, int *presult, int *result, int *value) {
         VarkelExit(0);
       }
     }
-    if (*presult == 1) break;
+    if (*presult == PONDER_PREDICTED) break;
     opponent_end_time = ReadClock();
     *result = Option(tree);
     if (*result == NOT_A_COMMAND) {
@@ -293,8 +293,8 @@ static int ReadOpponentMove(TREE *tree, int *presult, int *result, int *value) {
       *result = move ? NOT_A_COMMAND : COMMAND_DONE;
       if (move) last_pv.path[1] = 0;
     } else {
-      input_status = 0;
-      if (*result == COMMAND_STOP_SEARCH) *presult = 0;
+      input_status = INPUT_NONE;
+      if (*result == COMMAND_STOP_SEARCH) *presult = PONDER_NONE;
     }
   } while (*result > 0);
   return move;
@@ -400,19 +400,20 @@ static bool AbandonsThePosition(const char *line) {
   int value = 0;
   while (true) {
     if (new_game) NewGame(0);
-    input_status = 0;
+    input_status = INPUT_NONE;
     opponent_start_time = ReadClock();
     display = tree->pos;
-    int presult = 0, result = NOT_A_COMMAND;
+    PONDER_RESULT presult = PONDER_NONE;
+    int result = NOT_A_COMMAND;
     if (!done && xboard) {
       done = 1;
       Print(DISPLAY_GENERAL, "feature done=1\n");
     }
     int move = ReadOpponentMove(tree, &presult, &result, &value);
-    if (presult == 1) move = ponder_move;
+    if (presult == PONDER_PREDICTED) move = ponder_move;
     if (result == COMMAND_THINK) {
       tree->position[1] = tree->position[0];
-      presult = 0;
+      presult = PONDER_NONE;
       move = 0;
     } else {
       PlayOpponentMove(tree, move, &value);
@@ -420,26 +421,26 @@ static bool AbandonsThePosition(const char *line) {
     ValidatePosition(tree, 0, move, "Main(1)");
     if (force) continue;
     varkel_is_white = wtm;
-    if (presult == 2) {
+    if (presult == PONDER_ENDED) {
       if ((move & MOVE_FIELDS) == (ponder_move & MOVE_FIELDS)) {
-        presult = 1;
+        presult = PONDER_PREDICTED;
         if (!book_move) predicted++;
       } else {
-        presult = 0;
+        presult = PONDER_NONE;
       }
     }
     ponder_move = 0;
     RecountMovesAfterMovesNotPlayed();
-    if (presult != 1) {
+    if (presult != PONDER_PREDICTED) {
       snprintf(kibitz_text, sizeof(kibitz_text), "n/a");
       display = tree->pos;
-      input_status = 0;
+      input_status = INPUT_NONE;
       value = SearchGamePosition({.wtm = wtm});
     }
     // A line that stopped the engine's own search ("new", xboard's "force")
     // runs once the move is played, so that it is not lost.
     char pending[BUFFER_SIZE] = "";
-    if (input_status == 2) snprintf(pending, sizeof(pending), "%s", buffer);
+    if (input_status == INPUT_PENDING) snprintf(pending, sizeof(pending), "%s", buffer);
     if (draw_offer_pending) AnswerDrawOffer(value);
     last_pv = tree->pv[0];
     last_value = value;

@@ -86,11 +86,11 @@ void Analyze() {
   printf("Analyze Mode: type \"exit\" to terminate.\n");
   fflush(stdout);
   while (true) {
-    input_status = 0;
+    input_status = INPUT_NONE;
     SearchGamePosition({.wtm = wtm, .role = ROLE_PONDERING});
     if (book_move) moves_out_of_book = 0;
     Prompt();
-    if (input_status == 0 && !NextLine()) break;
+    if (input_status == INPUT_NONE && !NextLine()) break;
     char line[BUFFER_SIZE];
     snprintf(line, sizeof(line), "%s", buffer);
     char first[ARG_SIZE] = "", second[ARG_SIZE] = "";

@@ -45,7 +45,7 @@ bool PonderInput(TREE *tree) {
   int move = nargs ? InputMove(tree, args[0], 0, !root_wtm, 1, 1) : 0;
   if (move && (move & MOVE_FIELDS) == (ponder_move & MOVE_FIELDS)) {
     predicted++;
-    input_status = 1;
+    input_status = INPUT_PREDICTED_MOVE;
     pondering = 0;
     thinking = 1;
     opponent_end_time = program_start_time = ReadClock();
@@ -53,7 +53,7 @@ bool PonderInput(TREE *tree) {
     return false;
   }
   if (move) {
-    input_status = 2;
+    input_status = INPUT_PENDING;
     abort_search = 1;
     return true;
   }
@@ -81,17 +81,17 @@ bool CommandInput(TREE *tree) {
         return false;
       }
       abort_search = 1;
-      input_status = 2;
+      input_status = INPUT_PENDING;
       return true;
     case COMMAND_STOP_SEARCH:
       abort_search = 1;
-      input_status = 2;
+      input_status = INPUT_PENDING;
       return true;
     default: break;
   }
   if (analyze_mode) {
     abort_search = 1;
-    input_status = 2;
+    input_status = INPUT_PENDING;
     return true;
   }
   if (r == COMMAND_THINK) return false;

@@ -58,10 +58,10 @@ static void ListPonderMoves(TREE *tree, int wtm) {
   }
 }
 
-int Ponder(int wtm) {
+PONDER_RESULT Ponder(int wtm) {
   TREE *tree = block[0];
   // Without a way to see input arrive, a ponder search would never end.
-  if (!ponder || force || over || CheckInput() || !InputPolled()) return 0;
+  if (!ponder || force || over || CheckInput() || !InputPolled()) return PONDER_NONE;
   snprintf(hint, sizeof(hint), "none");
   int save_move_number = move_number;
   if (ponder_move && !ValidMove(tree, 1, wtm, ponder_move)) {
@@ -81,7 +81,7 @@ int Ponder(int wtm) {
   }
   if (!ponder_move) {
     ponder_move = PuzzleForPonderMove(tree, wtm);
-    if (!ponder_move) return 0;
+    if (!ponder_move) return PONDER_NONE;
   }
   const char *text = OutputMove(tree, ponder_move, 0, wtm);
   Print(DISPLAY_GENERAL, "%s(%d): %s [pondering]\n", wtm ? "White" : "Black", move_number, text);
@@ -107,7 +107,7 @@ int Ponder(int wtm) {
   thinking = 0;
   last_opponent_move = save_last_opponent_move;
   UnmakeMove(tree, 0, ponder_move, wtm);
-  if (input_status == 1 || predicted_move_made) return 1;
-  if (input_status == 2) return 3;
-  return 2;
+  if (input_status == INPUT_PREDICTED_MOVE || predicted_move_made) return PONDER_PREDICTED;
+  if (input_status == INPUT_PENDING) return PONDER_INPUT_PENDING;
+  return PONDER_ENDED;
 }

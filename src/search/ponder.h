@@ -4,10 +4,16 @@
 
 #include "chess.h"
 
-// Thinks on the opponent's time (wtm is the opponent). 0 nothing pondered,
-// 1 the predicted move arrived and its search finished, 2 the ponder search
-// ended without a move, 3 other input is waiting in buffer.
-int Ponder(int wtm);
+// What thinking on the opponent's time came to.
+enum PONDER_RESULT {
+  PONDER_NONE = 0,           // nothing was pondered
+  PONDER_PREDICTED = 1,      // the predicted move arrived and its search finished
+  PONDER_ENDED = 2,          // the ponder search ended without a move arriving
+  PONDER_INPUT_PENDING = 3,  // other input arrived and waits in buffer
+};
+
+// Thinks on the opponent's time (wtm is the opponent).
+PONDER_RESULT Ponder(int wtm);
 
 // The analysis loop: searches the game position again and again, taking moves
 // and commands between searches, until "exit" or end of input.
