@@ -77,7 +77,7 @@ int CmdInput(TREE *) {
   // A command file that was being read is replaced: it is closed.
   InputCloseFile();
   if (!file) {
-    if (errno) printf("file does not exist.\n");
+    if (errno) printf("file %s does not exist.\n", name.c_str());
     return COMMAND_DONE;
   }
   if (!InputPushFile(file)) {
@@ -113,7 +113,7 @@ int CmdLoad(TREE *tree) {
   errno = 0;
   FILE *file = OpenInputFile(name.c_str());
   if (!file) {
-    if (errno) printf("file does not exist.\n");
+    if (errno) printf("file %s does not exist.\n", name.c_str());
     return COMMAND_DONE;
   }
   char line[FILE_LINE_SIZE];

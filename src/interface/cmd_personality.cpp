@@ -41,14 +41,21 @@ bool ReadRowValues(int row, const personality_term &t, int count, int *values) {
   return true;
 }
 
+// The row a word names: a number of a row that has a value, else -1.
+int RowNamed(const char *word) {
+  const size_t digits = strspn(word, "0123456789");
+  if (digits == 0 || word[digits]) return -1;
+  const long long row = strtoll(word, nullptr, 10);  // saturates: a long number is no row
+  return row < PERSONALITY_ROWS && personality_packet[row].value ? static_cast<int>(row) : -1;
+}
+
 void SetRow(const char *row_text) {
-  const long long row = strtoll(row_text, nullptr, 10);
-  const int n = row >= 0 && row < PERSONALITY_ROWS ? static_cast<int>(row) : -1;
-  const personality_term *t = n >= 0 ? &personality_packet[n] : nullptr;
-  if (!t || !t->value) {
-    Print(DISPLAY_ALL, "ERROR.  evaluation term %lld is not defined\n", row);
+  const int n = RowNamed(row_text);
+  if (n < 0) {
+    Print(DISPLAY_ALL, "ERROR.  evaluation term %s is not defined\n", row_text);
     return;
   }
+  const personality_term *t = &personality_packet[n];
   const int count = nargs - 2;
   std::vector<int> values(t->size ? t->size : 1);
   if (t->size == 0) {

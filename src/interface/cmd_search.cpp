@@ -13,6 +13,8 @@
 #include "search/search.h"
 #include "search/timecontrol.h"
 
+constexpr long long MAX_SEARCH_SECONDS = 20000000;  // "st": its centiseconds fit an int
+
 int CmdSd(TREE *) {
   if (nargs < 2) {
     printf("usage:  sd <depth>\n");
@@ -28,12 +30,9 @@ int CmdSt(TREE *) {
     printf("usage:  st <time>\n");
     return COMMAND_DONE;
   }
-  double seconds = atof(args[1]);
-  // A limit that does not fit the centisecond clock, or a negative one, is refused.
-  if (!(seconds >= 0.0 && seconds < 2.0e7)) {
-    Print(DISPLAY_ALL, "ERROR, search time must be >= 0 and < 20000000 seconds\n");
+  double seconds;
+  if (!DecimalArgument(args[1], "search time (seconds)", 0, MAX_SEARCH_SECONDS, &seconds))
     return COMMAND_DONE;
-  }
   search_time_limit = (int)(seconds * 100.0);
   Print(DISPLAY_GENERAL, "search time set to %.2f.\n", search_time_limit * 0.01);
   return COMMAND_DONE;

@@ -3,7 +3,6 @@
 // notation and line length, the noise level, swindles, skill, the tuning of
 // one evaluation term and the trace level.
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +20,7 @@ namespace {
 constexpr int KIBITZ_LEVELS = 15;  // the low four bits of kibitz
 constexpr int KIBITZ_WHISPER = 16;
 constexpr int LEARNING_BITS = 7;
-constexpr double MAX_BOOK_WEIGHT = 1000.0;
+constexpr long long MAX_BOOK_WEIGHT = 1000;
 
 int Is(const char *word, const char *name) { return strcmp(word, name) == 0; }
 
@@ -130,19 +129,13 @@ int CmdBookw(TREE *) {
     Print(DISPLAY_GENERAL, "learning (learn)..............%4.2f\n", book_weight_learn);
     return COMMAND_DONE;
   }
-  const double weight = atof(args[2]);
-  if (!(std::fabs(weight) <= MAX_BOOK_WEIGHT)) {
-    Print(DISPLAY_ALL, "ERROR, weight must be >= %.0f and <= %.0f\n", -MAX_BOOK_WEIGHT,
-          MAX_BOOK_WEIGHT);
-    return COMMAND_DONE;
-  }
-  const float value = static_cast<float>(weight);
-  if (Is(args[1], "freq"))
-    book_weight_freq = value;
-  else if (Is(args[1], "eval"))
-    book_weight_eval = value;
-  else if (Is(args[1], "learn"))
-    book_weight_learn = value;
+  float *target = Is(args[1], "freq")    ? &book_weight_freq
+                  : Is(args[1], "eval")  ? &book_weight_eval
+                  : Is(args[1], "learn") ? &book_weight_learn
+                                         : nullptr;
+  double weight;
+  if (target && DecimalArgument(args[2], "weight", -MAX_BOOK_WEIGHT, MAX_BOOK_WEIGHT, &weight))
+    *target = static_cast<float>(weight);
   return COMMAND_DONE;
 }
 

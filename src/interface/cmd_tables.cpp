@@ -1,6 +1,7 @@
 // The memory and tablebase commands: "hash", "hashp", "adaptive", "cache" and
 // "egtb". Sizes are read in 64 bits; a size that does not fit is refused.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,13 +36,16 @@ uint64_t UnitFactor(const char *word) {
 }
 
 // A size in bytes from a word such as "64M": its leading number times its
-// unit factor. A negative size or one that does not fit 64 bits is refused
-// with a message (returns false).
+// unit factor. A word that does not begin with a number, a negative size or
+// one that does not fit 64 bits is refused with a message (returns false).
 bool ReadSize(const char *word, uint64_t *bytes) {
   errno = 0;
   char *end;
-  long long number = strtoll(word, &end, 10);
-  if (end == word) number = 0;
+  const long long number = strtoll(word, &end, 10);
+  if (end == word) {
+    Print(DISPLAY_ALL, "ERROR.  size %s is not a number\n", word);
+    return false;
+  }
   const uint64_t factor = UnitFactor(word);
   if (errno == ERANGE || number < 0 || (uint64_t)number > UINT64_MAX / factor) {
     Print(DISPLAY_ALL, "ERROR.  size %s is out of range\n", word);
@@ -208,8 +212,8 @@ int CmdEgtb(TREE *tree) {
     if (Searching()) return COMMAND_BUSY;
     EGTBPV(tree, wtm);
   } else if (nargs == 2) {
-    int n = atoi(args[1]);
-    EGTBlimit = n > 4 ? 5 : n;
+    int n;
+    if (NumberArgument(args[1], "egtb", 0, INT_MAX, &n)) EGTBlimit = n > 4 ? 5 : n;
   }
   return COMMAND_DONE;
 }

@@ -11,10 +11,14 @@ typedef int (*CommandHandler)(TREE *tree);
 // its tables wait or stop the search then.
 bool Searching();
 
-// A whole-number argument read as atoi reads it (its leading number; a word
-// without one reads 0), set into value only when it lies in low .. high;
-// otherwise "ERROR, <what> must be >= <low> and <= <high>" and false.
+// A whole-number argument (an optional sign, then digits only), set into value
+// only when it lies in low .. high. A word that is no number, or a number out
+// of the range, is refused with "ERROR, <what> must be >= <low> and <= <high>"
+// and false; value is left as it was.
 bool NumberArgument(const char *text, const char *what, long long low, long long high, int *value);
+// The same for a decimal number, such as "2.5".
+bool DecimalArgument(const char *text, const char *what, long long low, long long high,
+                     double *value);
 
 int CmdDot(TREE *tree);
 int CmdAccepted(TREE *tree);

@@ -10,7 +10,8 @@ int RunLine(TREE *tree, const char *fmt, ...) __attribute__((format(printf, 2, 3
 // A whole number argument, bounded far beyond any setting so that scaling it
 // to centiseconds cannot overflow.
 long long Number(const char *text);
-// True when value lies in low .. high; otherwise says so and is false.
+// True when value lies in low .. high; otherwise says so and is false. NaN, which
+// stands for a word that is no number, never lies in the range.
 bool InRange(const char *what, double value, long long low, long long high);
 
 // Closes the book stream opened for a special player, if one is open.

@@ -1,6 +1,8 @@
 // The command interpreter frame and the command table.
 #include "interface/option.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -187,10 +189,27 @@ static int BusyCode(const OPTION_ENTRY &entry) {
   }
 }
 
+// A whole word of an optional sign and digits: "12" and "-3", not "", "abc"
+// nor "5x".
+static bool IsWholeNumber(const char *text) {
+  if (*text == '+' || *text == '-') text++;
+  return isdigit(static_cast<unsigned char>(*text)) && text[strspn(text, "0123456789")] == 0;
+}
+
 bool NumberArgument(const char *text, const char *what, long long low, long long high, int *value) {
-  const long long number = Number(text);
-  if (!InRange(what, static_cast<double>(number), low, high)) return false;
+  const double number = IsWholeNumber(text) ? static_cast<double>(Number(text)) : NAN;
+  if (!InRange(what, number, low, high)) return false;
   *value = static_cast<int>(number);
+  return true;
+}
+
+bool DecimalArgument(const char *text, const char *what, long long low, long long high,
+                     double *value) {
+  char *end;
+  double number = strtod(text, &end);
+  if (end == text || *end) number = NAN;
+  if (!InRange(what, number, low, high)) return false;
+  *value = number;
   return true;
 }
 

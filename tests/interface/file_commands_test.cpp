@@ -193,7 +193,7 @@ TEST(FileCommands, UnusableFilesAreReportedAndTheProgramGoesOn) {
                  "read sub\nperft 1\nquit\n",
                  {}, 20);
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(Occurrences(run.out, "file does not exist."), 2) << run.out;
+  EXPECT_EQ(Occurrences(run.out, "file none.txt does not exist."), 2) << run.out;
   EXPECT_EQ(Occurrences(run.out, "is not a file"), 4) << run.out;
   EXPECT_EQ(run.out.find("file sub does not exist."), std::string::npos) << "one error each";
   EXPECT_NE(run.out.find("total moves=20 "), std::string::npos) << run.out;

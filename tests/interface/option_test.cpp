@@ -320,6 +320,13 @@ TEST_F(Frame, SettingsThatWaitForTheSearch) {
   EXPECT_EQ(EGTBlimit, 3);
   EXPECT_EQ(Run("egtb 9"), 1);
   EXPECT_EQ(EGTBlimit, 5);
+  // A limit that is no number, or below 0, is refused and leaves it.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run("egtb -3"), 1);
+  EXPECT_EQ(Run("egtb foo"), 1);
+  const std::string refused = "ERROR, egtb must be >= 0 and <= 2147483647\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), refused + refused);
+  EXPECT_EQ(EGTBlimit, 5);
   EGTB_setup = EGTBlimit = 0;
   EXPECT_EQ(Run("tt"), 2) << "tt reads the input and sets the clocks";
 }

@@ -214,6 +214,52 @@ TEST(Settings, NumbersOutOfRangeAreRefused) {
   });
 }
 
+// An argument that is no number, or a number out of range, is refused with a
+// message that names it, and the setting keeps the value set before it: the
+// lines after the refused one show that value (and not what the refused
+// line would have set, where that shows differently). A missing file is named.
+TEST(Settings, BadArgumentsAreRefusedAndChangeNothing) {
+  const struct {
+    const char *set, *bad, *refused, *show, *shown, *not_shown;
+  } cases[] = {
+      {"bookw eval 0.25", "bookw eval", "ERROR, weight must be >= -1000 and <= 1000", "bookw",
+       "static evaluation (eval)......0.25", ""},
+      {"bookw eval 0.25", "bookw eval abc", "ERROR, weight must be >= -1000 and <= 1000", "bookw",
+       "static evaluation (eval)......0.25", ""},
+      // Depth 2 bounds the search; no limit would go deeper within the time.
+      {"sd 2", "sd foo", "ERROR, depth must be >= 0 and <= 2147483647", "noise 0\nst 5\ngo", " 2->",
+       " 3->"},
+      {"sd 2", "sd -3", "ERROR, depth must be >= 0 and <= 2147483647", "noise 0\nst 5\ngo", " 2->",
+       " 3->"},
+      {"st 1.5", "st foo", "ERROR, search time (seconds) must be >= 0 and <= 20000000", "sd 1\ngo",
+       "time limit 1.50", ""},
+      {"st 1.5", "st -3", "ERROR, search time (seconds) must be >= 0 and <= 20000000", "sd 1\ngo",
+       "time limit 1.50", ""},
+      {"cache 4M", "cache abc", "ERROR.  size abc is not a number", "cache",
+       "EGTB cache memory =    4M bytes.", ""},
+      {"personality 21 100", "personality foo", "ERROR.  evaluation term foo is not defined",
+       "personality list", " 21  bad trade bonus/penalty                   100\n", ""},
+      {"personality 21 100", "personality 21 abc",
+       "ERROR, bad trade bonus/penalty must be >= -32767 and <= 32767", "personality list",
+       " 21  bad trade bonus/penalty                   100\n", ""},
+      {"", "input nofile", "file nofile does not exist.", "", "", ""},
+      {"", "load nofile t1", "file nofile does not exist.", "", "", ""},
+  };
+  for (const auto &c : cases) {
+    TempDir dir;
+    RUN_RESULT r =
+        RunProgram(dir.path(), std::string(c.set) + "\n" + c.bad + "\n" + c.show + "\nquit\n");
+    const std::string context = std::string("after \"") + c.bad + "\"\n" + r.out;
+    const size_t refused = r.out.find(c.refused);
+    if (refused == std::string::npos) {
+      ADD_FAILURE() << "not refused " << context;
+      continue;
+    }
+    EXPECT_NE(r.out.find(c.shown, refused), std::string::npos) << context;
+    if (*c.not_shown) EXPECT_EQ(r.out.find(c.not_shown, refused), std::string::npos) << context;
+  }
+}
+
 // Only a legal move of the side to move restricts the search; the engine then
 // plays it.
 TEST(Settings, SearchRestrictsTheRootToOneLegalMove) {
