@@ -467,7 +467,8 @@ char book_path[PATH_SIZE] = ".", log_path[PATH_SIZE] = ".", tb_path[PATH_SIZE] =
      rc_path[PATH_SIZE] = ".";
 FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 // Game play.
-int new_game, force, pong, post, mode = normal_mode;
+int new_game, force, post, mode = normal_mode;
+char pong[ARG_SIZE];
 int over;
 int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 int offer_draws = 1, accept_draws = 1, resign = 9, resign_count = 5, resign_counter;

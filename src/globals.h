@@ -234,7 +234,9 @@ extern FILE *book_file, *books_file, *normal_bs_file, *computer_bs_file;
 // Game play: the game loop, new game, resign/draw policy, protocol and game commands.
 enum PLAYING_MODE { normal_mode = 0, tournament_mode = 1 };
 enum LEARNING_MODE { book_learning = 1, result_learning = 2 };
-extern int new_game, force, pong, post, mode;
+extern int new_game, force, post, mode;
+// The answer owed to "ping": its word as sent, "" when none is owed.
+extern char pong[ARG_SIZE];
 extern int over;  // 1 once the game has ended: no pondering until a new game or set-up
 extern int varkel_is_white, computer_opponent, draw_offer_pending, draw_offered;
 extern int offer_draws, accept_draws, resign, resign_count, resign_counter;

@@ -148,11 +148,13 @@ int CmdIcs(TREE *) {
 
 // While a search or the analysis loop runs in place of the main loop, the
 // answer goes at once; otherwise the main loop answers before its next move.
+// Either way the answer echoes the word as sent, so any number comes back
+// unchanged, however long it is.
 int CmdPing(TREE *) {
   if (pondering || analyze_mode)
     Print(DISPLAY_ALL, "pong %s\n", args[1]);
   else
-    pong = atoi(args[1]);
+    snprintf(pong, sizeof(pong), "%s", args[1]);
   return COMMAND_DONE;
 }
 

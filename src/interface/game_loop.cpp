@@ -260,9 +260,9 @@ static int ReadOpponentMove(TREE *tree, PONDER_RESULT *presult, int *result, int
   do {
     if (*presult != PONDER_ENDED) *presult = PONDER_NONE;
     *result = 0;
-    if (pong) {
-      Print(DISPLAY_ALL, "pong %d\n", pong);
-      pong = 0;
+    if (pong[0]) {
+      Print(DISPLAY_ALL, "pong %s\n", pong);
+      pong[0] = 0;
     }
     display = tree->pos;
     if (*presult != PONDER_ENDED && (move_number != 1 || !wtm)) *presult = Ponder(wtm);

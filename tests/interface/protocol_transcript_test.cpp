@@ -88,6 +88,9 @@ std::vector<LINE> FiftyMovesWithoutRepetition() {
 
 const TRANSCRIPT kTranscripts[] = {
     {"PingWhileIdleIsAnsweredBeforeTheNextLine", {{"ping 7", "pong 7"}, {"ping 8", "pong 8"}}},
+    // The pong echoes the word as sent: past 32 bits, 0 and below 0 alike.
+    {"PongEchoesThePingAsSent",
+     {{"ping 4294967297", "pong 4294967297"}, {"ping 0", "pong 0"}, {"ping -5", "pong -5"}}},
     // The engine plays the side to move on "go"; illegal input is reported, not played.
     {"ForceMovesThenGoPlaysTheSideToMove",
      {{"new"},
