@@ -9,6 +9,7 @@
 #include "interface/commands.h"
 #include "interface/console/console.h"
 #include "interface/console/display.h"
+#include "interface/file_commands.h"
 #include "interface/game_commands.h"
 
 namespace {
@@ -55,6 +56,7 @@ void ScoreRow(const char *label, int phase, int *acc_mg, int *acc_eg, TERM term)
 // The "evtest" command: the symmetry test over every position of a file,
 // reporting the positions whose four scores differ.
 void EVTest(const char *filename) {
+  if (RefusedAsRunRecord(filename)) return;
   FILE *file = fopen(filename, "r");
   if (!file) {
     printf("file %s does not exist.\n", filename);

@@ -39,6 +39,15 @@ FILE *OpenInputFile(const char *name) {
   return fopen(name, "r");
 }
 
+int RefusedAsRunRecord(const char *name) {
+  const char *record = IsSameFile(name, log_file)       ? "log"
+                       : IsSameFile(name, history_file) ? "game record"
+                                                        : nullptr;
+  if (!record) return 0;
+  Print(DISPLAY_ALL, "ERROR.  %s not read: it is the %s this run writes\n", name, record);
+  return 1;
+}
+
 // 1 when name is a file the engine holds open: writing it would destroy it.
 static int EngineFile(const char *name) {
   FILE *const held[] = {history_file, log_file, book_file, books_file, computer_bs_file};
@@ -73,7 +82,7 @@ int CmdInput(TREE *) {
     return COMMAND_DONE;
   }
   errno = 0;
-  FILE *file = OpenInputFile(name.c_str());
+  FILE *file = RefusedAsRunRecord(name.c_str()) ? nullptr : OpenInputFile(name.c_str());
   // A command file that was being read is replaced: it is closed.
   InputCloseFile();
   if (!file) {

@@ -17,6 +17,11 @@ std::string LineWord(int index, const char *delimiters = " \t=");
 // Other failures return null with errno set and nothing printed.
 FILE *OpenInputFile(const char *name);
 
+// 1, with the refusal printed, when name is the log or the game record this
+// run writes. Read as lines, either would take in each line the engine logs
+// in answer to the last and never end.
+int RefusedAsRunRecord(const char *name);
+
 // Opens name "w" unless it is a file the engine has open (a command file
 // being read, the game-history, log or book files): then, or when it cannot
 // be opened, "unable to open %s for write." is printed and null returned.

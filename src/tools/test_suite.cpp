@@ -10,6 +10,7 @@
 #include "globals.h"
 #include "interface/console/console.h"
 #include "interface/console/display.h"
+#include "interface/file_commands.h"
 #include "interface/option.h"
 #include "search/search.h"
 #include "search/start.h"
@@ -159,6 +160,10 @@ void SearchTestPosition() { SearchGamePosition({.wtm = wtm, .fresh_tables = true
 void Test(const char *filename) {
   if (suite_running) {
     Print(DISPLAY_ALL, "Error a test suite cannot start another one: test %s refused\n", filename);
+    return;
+  }
+  if (RefusedAsRunRecord(filename)) {
+    early_exit = 99;
     return;
   }
   FILE *file = fopen(filename, "r");

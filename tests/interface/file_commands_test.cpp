@@ -184,6 +184,45 @@ TEST(FileCommands, CommandFilesThatInputThemselvesStop) {
   }
 }
 
+// Command files that end give their place in the chain back: more files one
+// after another than the nesting limit all run.
+TEST(FileCommands, CommandFilesOneAfterAnotherAllRun) {
+  TempDir dir;
+  dir.Write("a.txt", "perft 1\n");
+  std::string lines;
+  for (int i = 0; i < 12; i++) lines += "input a.txt\n";
+  RUN_RESULT run = RunProgram(dir.path(), lines + "quit\n", {}, 20);
+  EXPECT_EQ(Occurrences(run.out, "total moves=20 "), 12) << run.out;
+  EXPECT_EQ(run.out.find("not read"), std::string::npos) << run.out;
+}
+
+// The log and the game record this run writes are refused as command, suite
+// and test files, however they are named: read as lines, the log would grow
+// by each answer to its own lines without end.
+TEST(FileCommands, TheRunsOwnLogAndGameRecordAreNotRead) {
+  TempDir dir;
+  EngineProcess engine({}, dir.path());
+  const struct {
+    std::string line, refused;
+  } cases[] = {
+      {"input log.001", "ERROR.  log.001 not read: it is the log this run writes"},
+      {"test ./log.001", "ERROR.  ./log.001 not read: it is the log this run writes"},
+      {"evtest " + dir.File("log.001"), "not read: it is the log this run writes"},
+      {"input game.001", "ERROR.  game.001 not read: it is the game record this run writes"},
+  };
+  int ping = 0;
+  for (const auto &c : cases) {
+    engine.Send(c.line);
+    EXPECT_NE(engine.ExpectContaining(c.refused), EngineProcess::kTimeout) << engine.Transcript();
+    engine.Send("ping " + std::to_string(++ping));
+    EXPECT_NE(engine.ExpectContaining("pong " + std::to_string(ping)), EngineProcess::kTimeout)
+        << c.line << "\n"
+        << engine.Transcript();
+    EXPECT_LT(std::filesystem::file_size(dir.File("log.001")), 4096u) << c.line;
+  }
+  EXPECT_EQ(engine.CloseAndWait(), 0);
+}
+
 TEST(FileCommands, UnusableFilesAreReportedAndTheProgramGoesOn) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("sub"));
