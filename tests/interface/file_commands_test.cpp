@@ -71,6 +71,24 @@ TEST(FileCommands, ForceGameWithTakeBacksIsSavedAndReadBack) {
   EXPECT_NE(read.out.find("NOTICE: 54 moves to next time control"), std::string::npos);
 }
 
+// A game read with a Result tag that is no PGN result is saved unfinished,
+// "*" in its tag and at its end; a PGN result is kept.
+TEST(FileCommands, SavedResultIsAlwaysAPgnResult) {
+  const struct {
+    const char *tag, *saved;
+  } cases[] = {{"abc", "*"}, {"1-0 (time)", "*"}, {"1/2-1/2", "1/2-1/2"}};
+  for (const auto &c : cases) {
+    TempDir dir;
+    dir.Write("in.pgn",
+              std::string("[Event \"e\"]\n[Result \"") + c.tag + "\"]\n\n1. e4 e5 2. Nf3 *\n");
+    RunProgram(dir.path(), "read in.pgn\nsavegame out.pgn\nquit\n");
+    const std::string saved = dir.Read("out.pgn");
+    EXPECT_EQ(PgnExtractFinalPositions(dir.File("out.pgn")).size(), 1u) << c.tag << "\n" << saved;
+    EXPECT_NE(saved.find(std::string("[Result \"") + c.saved + "\"]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(std::string("2. Nf3 ") + c.saved + "\n"), std::string::npos) << saved;
+  }
+}
+
 TEST(FileCommands, SavedPositionIsSetUpAgainByInput) {
   TempDir dir;
   const std::string fen = "r3k2r/8/8/3pP3/8/8/8/R3K2R w Kq d6";
