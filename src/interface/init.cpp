@@ -69,13 +69,22 @@ static int LockAsNamed(int fd, const char *name) {
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// The log, open and locked, when it is at most REUSE_LOG_BYTES long and no
-// running engine holds it; else -1.
-static int LockShortFreeLog(const char *name) {
-  int fd = open(name, O_RDWR);
+// 1 when the game history holds no move (an absent one holds none either).
+static int HoldsNoMove(const char *history_name) {
+  struct stat st;
+  return stat(history_name, &st) != 0 ? errno == ENOENT : st.st_size == 0;
+}
+
+// The log, open and locked, when it is at most REUSE_LOG_BYTES long, its game
+// history holds no move and no running engine holds it; else -1. A short log
+// may still go with a short game worth keeping.
+static int LockReusableLog(const char *log_name, const char *history_name) {
+  int fd = open(log_name, O_RDWR);
   if (fd < 0) return -1;
   struct stat st;
-  if (LockAsNamed(fd, name) && fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES) return fd;
+  if (LockAsNamed(fd, log_name) && fstat(fd, &st) == 0 && st.st_size <= REUSE_LOG_BYTES &&
+      HoldsNoMove(history_name))
+    return fd;
   close(fd);
   return -1;
 }
@@ -123,7 +132,7 @@ int InitializeGetLogID() {
     }
     log_id = n;
     if (log_id > 1 && ComposeLogNames(log_id - 1)) {
-      reuse_fd = LockShortFreeLog(log_filename);
+      reuse_fd = LockReusableLog(log_filename, history_filename);
       if (reuse_fd >= 0) reuse_id = --log_id;
     }
   }

@@ -126,8 +126,9 @@ TEST(Program, RcFileInHomeWithoutPasswordEntry) {
   EXPECT_NE(r.out.find("total moves=400  time="), std::string::npos) << r.out;
 }
 
-// Log numbering: a short last log that no engine holds is taken back, a long
-// one is kept, and a number whose game file exists is skipped, not overwritten.
+// Log numbering: a short last log that no engine holds is taken back unless
+// its game file holds moves, a long one is kept, and a number whose game file
+// exists is skipped, not overwritten.
 TEST(Program, LogNumbering) {
   {
     TempDir dir;
@@ -153,6 +154,14 @@ TEST(Program, LogNumbering) {
     EXPECT_FALSE(dir.Exists("log.002"));
     EXPECT_TRUE(dir.Exists("log.003"));
     EXPECT_TRUE(dir.Exists("game.003"));
+  }
+  {
+    TempDir dir;
+    RunProgram(dir.path(), "xboard\nforce\ne4\ne5\nquit\n");
+    RunProgram(dir.path(), "quit\n");
+    EXPECT_EQ(dir.Read("game.001"), "       e4\n       e5\n");
+    EXPECT_NE(dir.Read("log.001").find("e5"), std::string::npos) << dir.Read("log.001");
+    EXPECT_TRUE(dir.Exists("log.002"));
   }
   {
     // A new game counts on: it never takes back the short log of the game

@@ -48,7 +48,7 @@ FILE *MoveOpenFile(FILE *file, const char *from, const char *to, const char *mod
   return fopen(to, mode);
 }
 
-int LockShortFreeLog(const char *) { return -1; }
+int LockReusableLog(const char *, const char *) { return -1; }
 
 FILE *OpenLog(const char *name, int) { return CreateFresh(name, false); }
 

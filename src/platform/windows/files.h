@@ -11,9 +11,9 @@ FILE *MoveOpenFile(FILE *file, const char *from, const char *to, const char *mod
 
 // The log and game-history files of a run. Windows has no lock that a run
 // holds on its files while it lives, so no log is ever taken back there:
-// LockShortFreeLog finds none (-1), and each file is created exclusively
+// LockReusableLog finds none (-1), and each file is created exclusively
 // (null with errno EEXIST when another run has it). The game history is
 // binary, as it is read and written in fixed 10-byte records.
-int LockShortFreeLog(const char *name);
+int LockReusableLog(const char *log_name, const char *history_name);
 FILE *OpenLog(const char *name, int taken);
 FILE *OpenGameHistory(const char *name, int reuse);
