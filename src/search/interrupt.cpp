@@ -65,10 +65,16 @@ bool PonderInput(TREE *tree) {
   return false;
 }
 
+// The move number of the game position. A ponder search's root is one move
+// further, the expected move made: when that move is Black's, move_number
+// already counts the move after it until the search ends. Any other search
+// (the engine's own, analysis) starts from the game position itself.
+int GameMoveNumber() { return root_wtm != wtm && !wtm ? move_number - 1 : move_number; }
+
 // Runs one line through the command interpreter; true when reading must stop.
 bool CommandInput(TREE *tree) {
   int saved_move_number = move_number;
-  if (!analyze_mode && !wtm) move_number--;
+  move_number = GameMoveNumber();
   // "exit" ends analysis: it is no command then, and the analysis loop reads it.
   int leave_analysis = analyze_mode && !strcmp(args[0], "exit");
   int r = option_hook && !leave_analysis ? option_hook(tree) : NOT_A_COMMAND;
@@ -119,12 +125,8 @@ void Interrupt(int ply) {
         Print(DISPLAY_GENERAL, "ok.\n");
         break;
       }
-      if (strcmp(args[0], ".")) {
-        if (wtm)
-          Print(DISPLAY_GENERAL, "White(%d): %s\n", move_number, buffer);
-        else
-          Print(DISPLAY_GENERAL, "Black(%d): %s\n", move_number - 1, buffer);
-      }
+      if (strcmp(args[0], "."))
+        Print(DISPLAY_GENERAL, "%s(%d): %s\n", wtm ? "White" : "Black", GameMoveNumber(), buffer);
       if (!strcmp(args[0], ".")) {
         StatusRequest(tree, ply);
         if (xboard) break;
