@@ -244,6 +244,34 @@ TEST_F(Terms, PassedPawnSplitBonus) {
   EXPECT_EQ(eg - eg0, 250);
 }
 
+// Each square nearer the square in front of a passed pawn is worth its rank
+// bonus (6 on the fifth rank) to the king that comes nearer.
+TEST_F(Terms, PassedPawnKingDistances) {
+  struct Case {
+    const char *near, *far;
+    int difference;  // White's endgame score with the king near less far
+  } cases[] = {
+      // White's king, four squares nearer e6.
+      {"7k/8/5K2/4P3/8/8/8/8 w - - 0 1", "7k/8/8/4P3/8/8/8/K7 w - - 0 1", 24},
+      // Black's king, four squares nearer e6.
+      {"8/4k3/8/4P3/8/8/8/K7 w - - 0 1", "8/8/8/4P3/8/8/8/K6k w - - 0 1", -24},
+      // Black's pawn and king, four squares nearer d3.
+      {"K7/8/8/8/3p4/2k5/8/8 w - - 0 1", "K6k/8/8/8/3p4/8/8/8 w - - 0 1", -24},
+  };
+  for (const Case &c : cases) {
+    int eg[2];
+    for (int i = 0; i < 2; i++) {
+      Fen(i ? c.far : c.near);
+      EvaluatePawnStructure(tree);
+      eg[i] = Term([&] {
+                EvaluatePassedPawns(tree, white);
+                EvaluatePassedPawns(tree, black);
+              }).second;
+    }
+    EXPECT_EQ(eg[0] - eg[1], c.difference) << c.near;
+  }
+}
+
 TEST_F(Terms, PawnRaces) {
   struct Case {
     const char *fen;

@@ -1,6 +1,7 @@
 // Rules of the search that a single call shows: the extension and reduction
 // of a move, the aspiration window's widening, the quiescence searches'
-// results without captures, and the first ordering of the root moves.
+// results without captures and with an even exchange, and the first ordering
+// of the root moves.
 #include "search_fixture.h"
 #include "support/case_name.h"
 
@@ -84,6 +85,18 @@ TEST_F(SearchTest, QuiescenceWithoutCapturesReturnsStandPatOrAlpha) {
   ASSERT_LT(stand_pat, alpha);
   EXPECT_EQ(Quiesce(tree, alpha, beta, white, ply), stand_pat);
   EXPECT_EQ(QuiesceChecks(tree, alpha, beta, white, ply), alpha);
+}
+
+TEST_F(SearchTest, QuiescenceSearchesEvenExchanges) {
+  // Nxd5 exd5 is an even trade, and it takes the pawn that guards the bishop
+  // on f5 away: Rxf5 then wins it. Rxf5 at once loses the exchange.
+  Fen("7k/pp6/4p3/3n1b2/8/2N5/PP6/5RK1 w - - 0 1");
+  const int ply = 2;
+  tree->position[ply] = tree->position[1];
+  tree->curmv[ply - 1] = 0;
+  const int stand_pat = Evaluate(tree, ply, white, -MATE, MATE);
+  EXPECT_GT(Quiesce(tree, -MATE, MATE, white, ply), stand_pat + 200);
+  EXPECT_GT(QuiesceChecks(tree, -MATE, MATE, white, ply), stand_pat + 200);
 }
 
 TEST_F(SearchTest, ACapturableKingRefutesThePreviousMove) {
