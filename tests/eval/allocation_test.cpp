@@ -1,23 +1,7 @@
 // Evaluate allocates nothing: every heap allocation of the program is counted
 // while a set of positions is evaluated.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "eval_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void *operator new(size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations++;
-  if (void *p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -31,14 +15,14 @@ TEST_F(Allocation, EvaluateAllocatesNothing) {
   };
   for (const char *fen : fens) {
     Fen(fen);
-    counting = true;
+    CountAllocations(true);
     for (int i = 0; i < 10; i++) {
       tree->pawn_score.key = 0;
       Evaluate(tree, 1, wtm, -99999, 99999);
     }
-    counting = false;
+    CountAllocations(false);
   }
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(AllocationsCounted(), 0);
 }
 
 }  // namespace

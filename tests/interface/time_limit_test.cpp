@@ -49,8 +49,9 @@ TEST(TimeLimit, MoveComesWellInsideTheLastSecondsOfTheClock) {
         // Half the clock, the last poll of the search and a busy machine:
         // still far from the flag. A sanitizer build starts its threads too
         // slowly for a clock this short; there the hard limit shows the rule.
-        if (TestTimeScale() == 1)
+        if (TestTimeScale() == 1) {
           EXPECT_LT(seconds, std::min(0.95, 0.65 + 10.0 / clock) * clock / 100) << name;
+        }
         engine.Send("quit");
         EXPECT_EQ(engine.Wait(), 0) << name;
       }

@@ -1,0 +1,5 @@
+// Every heap allocation of the test program is counted while counting is on.
+#pragma once
+
+void CountAllocations(bool on);
+long AllocationsCounted();
