@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iterator>
+#include <thread>
 
 #include "support/program.h"
 
@@ -24,9 +25,23 @@ struct ThreadedEngine : EngineProcess {
   // Waits for a thinking line: a search is running.
   void Thinking() { EXPECT_NE(ExpectPrefix("\t"), kTimeout) << Transcript(); }
   // The search threads running beside the main thread, from the process's
-  // task list. ThreadSanitizer adds a thread of its own with the first
-  // thread the program starts.
-  int Helpers() const {
+  // task list, once there are no more than expected of them. A thread that
+  // the engine has joined leaves that list a moment after the join returns,
+  // so a count above the expected one is read again until it comes down or
+  // the wait times out; the engine starts its helpers before it searches, so
+  // a count below it is final. ThreadSanitizer adds a thread of its own with
+  // the first thread the program starts.
+  int Helpers(int expected) const {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(10 * TestTimeScale());
+    int running = TasksBesideMain();
+    while (running > expected && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      running = TasksBesideMain();
+    }
+    return running;
+  }
+  int TasksBesideMain() const {
     auto tasks = std::filesystem::directory_iterator("/proc/" + std::to_string(Pid()) + "/task");
     int others = (int)std::distance(tasks, std::filesystem::directory_iterator()) - 1;
 #if defined(__SANITIZE_THREAD__)
@@ -62,11 +77,12 @@ TEST(SearchThreads, CountChangesBetweenSearchesThenNewAndQuitEndPromptly) {
     engine.Send("go");
     engine.Move();
     engine.Pong(++pongs);
-    EXPECT_EQ(engine.Helpers(), threads - 1) << "mt " << threads << "\n" << engine.Transcript();
+    EXPECT_EQ(engine.Helpers(threads - 1), threads - 1) << "mt " << threads << "\n"
+                                                        << engine.Transcript();
   }
   engine.Send("mt 1");
   engine.Pong(++pongs);
-  EXPECT_EQ(engine.Helpers(), 0) << engine.Transcript();
+  EXPECT_EQ(engine.Helpers(0), 0) << engine.Transcript();
   engine.Send("new");
   engine.Pong(++pongs);
   engine.ExpectPromptEnd("quit");
@@ -79,7 +95,7 @@ TEST(SearchThreads, EndOfInputDuringAnEightThreadSearchExitsCleanly) {
   engine.Send("st 60");
   engine.Send("go");
   engine.Thinking();
-  EXPECT_EQ(engine.Helpers(), 7) << engine.Transcript();
+  EXPECT_EQ(engine.Helpers(7), 7) << engine.Transcript();
   engine.ExpectPromptEnd("");
 }
 
@@ -93,14 +109,14 @@ TEST(SearchThreads, ScriptedFourThreadSessionEndsWithoutARace) {
   engine.Move();
   engine.Send("mt 2");  // while pondering: the ponder search stops first
   engine.Pong(1);
-  EXPECT_EQ(engine.Helpers(), 1) << engine.Transcript();
+  EXPECT_EQ(engine.Helpers(1), 1) << engine.Transcript();
   engine.Send("mt 4");
   engine.Send("new");  // a new game ends the helpers
   engine.Pong(2);
-  EXPECT_EQ(engine.Helpers(), 0) << engine.Transcript();
+  EXPECT_EQ(engine.Helpers(0), 0) << engine.Transcript();
   engine.Send("go");
   engine.Move();
-  EXPECT_EQ(engine.Helpers(), 3) << engine.Transcript();
+  EXPECT_EQ(engine.Helpers(3), 3) << engine.Transcript();
   engine.Send("force");
   engine.Send("sd 40");
   engine.Send("analyze");
