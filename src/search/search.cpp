@@ -129,15 +129,18 @@ bool PollStop(TREE *tree, int ply) {
 int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_null) {
   tree->nodes_searched++;
   int t_beta = beta, moves_searched = 0, value;
+  // Time and input poll; the ply limit.
   if (PollStop(tree, ply)) return 0;
   if (ply > MAX_SEARCH_PLY) return beta;
 
+  // Draw by repetition or the fifty-move rule.
   if (RepetitionCheck(tree, ply, wtm)) {
     value = draw_score[wtm];
     if (value < beta) ClosePV(tree, ply, PV_SEARCHED);
     return value;
   }
 
+  // Probe the hash table: a cutoff, an exact score, or a hash move to try first.
   switch (HashProbe(tree, ply, depth, wtm, &alpha, beta)) {
     case TT_LOWER: return beta;
     case TT_UPPER: return alpha;
@@ -151,6 +154,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     default: break;
   }
 
+  // Probe the endgame tables after a capture or promotion, or near the root.
   if (EGTB_use && ply <= iteration_depth && TbProbeAllowed(tree, ply, EGTB_use) &&
       (CaptureOrPromote(tree->curmv[ply - 1]) || ply <= 2)) {
     tree->egtb_probes++;
@@ -165,11 +169,13 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     }
   }
 
+  // Node set-up.
   tree->inchk[ply + 1] = 0;
   tree->last[ply] = tree->last[ply - 1];
   int o_alpha = alpha;
   int own_pieces = tree->pos.pieces[wtm][0];
 
+  // Null-move search: a pass that still fails high cuts the node off.
   if (do_null && alpha == beta - 1 && !tree->inchk[ply] && own_pieces > 0 &&
       (own_pieces > 9 || depth <= 6)) {
     bool cutoff = NullMoveCutoff(tree, beta, wtm, depth, ply, &value);
@@ -180,6 +186,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     }
   }
 
+  // Internal iterative deepening: a shallower search finds a first move to try.
   tree->next_status[ply].phase = PHASE_HASH_MOVE;
   if (!tree->hash_move[ply] && do_null && depth > 2 && OnRootWindow(alpha, beta, ply)) {
     tree->curmv[ply] = 0;
@@ -198,7 +205,9 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     tree->next_status[ply].phase = PHASE_HASH_MOVE;
   }
 
+  // Move loop.
   for (;;) {
+    // Next move; one that leaves the own king in check is illegal.
     int phase = tree->inchk[ply] ? NextEvasion(tree, ply, wtm) : NextMove(tree, ply, wtm);
     tree->phase[ply] = (signed char)phase;
     if (!phase) break;
@@ -210,9 +219,11 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
       continue;
     }
     HashPrefetch(tree, !wtm);
+    // Check extension, late-move reduction, futility pruning and razoring.
     int ext = SearchExtensions(tree, wtm, ply, depth);
     int change = ext - 1;
     bool fprune = moves_searched > 0 && FutilityPrune(tree, wtm, ply, depth, alpha, ext, &change);
+    // Search the move; a reduced move that beats alpha again at full depth.
     if (depth + change > 0 && !fprune) {
       value = -Search(tree, -t_beta, -alpha, !wtm, depth + change, ply + 1, 1);
       if (value > alpha && ext < 0 && !Stopped(tree))
@@ -224,6 +235,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
       UnmakeMove(tree, ply, move, wtm);
       return 0;
     }
+    // Principal-variation re-search: a null-window search that beat alpha.
     if (alpha < value && value < beta && moves_searched > 0) {
       int d = depth + std::max(change, -1);
       value = d > 0 ? -Search(tree, -beta, -alpha, !wtm, d, ply + 1, 1)
@@ -233,6 +245,7 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
         return 0;
       }
     }
+    // A fail high ends the node; a better move raises alpha.
     if (value > alpha) {
       if (value >= beta) {
         Killer(tree, ply, move);
@@ -275,11 +288,13 @@ int Search(TREE *tree, int alpha, int beta, int wtm, int depth, int ply, int do_
     }
   }
 
+  // No legal move: checkmate or stalemate.
   if (moves_searched == 0) {
     value = Attacked(tree, tree->pos.kingsq[wtm], !wtm) ? ply - MATE : draw_score[wtm];
     if (alpha <= value && value < beta) ClosePV(tree, ply, PV_SEARCHED);
     return value;
   }
+  // Back up the best move's variation and store the result.
   if (alpha != o_alpha) {
     BackUpPV(tree, ply);
     Killer(tree, ply, tree->pv[ply].path[ply]);
