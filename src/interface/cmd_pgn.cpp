@@ -100,15 +100,6 @@ static std::string Quoted(const char *value) {
   return text + "\"";
 }
 
-// The game's result as a PGN game states it, in its tag and at the end of its
-// moves: one of the four results, anything else (a game read with a Result
-// tag of its own making) "*".
-static const char *GameResult() {
-  for (const char *result : {"1-0", "0-1", "1/2-1/2", "*"})
-    if (!strcmp(pgn_result, result)) return result;
-  return "*";
-}
-
 static void WriteTags(FILE *out) {
   time_t now = time(nullptr);
   struct tm today;
@@ -119,7 +110,7 @@ static void WriteTags(FILE *out) {
   fprintf(out, "[WhiteElo %s]\n[Black %s]\n", Quoted(pgn_white_elo).c_str(),
           Quoted(pgn_black).c_str());
   fprintf(out, "[BlackElo %s]\n[Result %s]\n", Quoted(pgn_black_elo).c_str(),
-          Quoted(GameResult()).c_str());
+          Quoted(PGNGameResult(pgn_result)).c_str());
 }
 
 int CmdTags(TREE *) {
@@ -199,7 +190,7 @@ int CmdSavegame(TREE *) {
       line.clear();
     }
   }
-  fprintf(out, "%s%s\n", line.c_str(), GameResult());
+  fprintf(out, "%s%s\n", line.c_str(), PGNGameResult(pgn_result));
   if (out != stdout) fclose(out);
   printf("PGN save complete.\n");
   return COMMAND_DONE;

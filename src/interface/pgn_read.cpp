@@ -272,6 +272,12 @@ int PGNResultToken(const char *text) {
   return 0;
 }
 
+const char *PGNGameResult(const char *text) {
+  for (const char *result : {"1-0", "0-1", "1/2-1/2", "*"})
+    if (!strcmp(text, result)) return result;
+  return "*";
+}
+
 int ReadNextMove(TREE *tree, const char *text, int ply, int wtm) {
   const char *p = text;
   if (!IsCastlingWithZeros(text)) p += strspn(text, "0123456789./-");

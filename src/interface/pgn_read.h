@@ -49,3 +49,8 @@ void RestoreGame();
 // 1 when text is a game result as the reader returns it ("-0", "-1",
 // "/2-1/2", or the whole "1-0", "0-1", "1/2-1/2", "*").
 int PGNResultToken(const char *text);
+
+// The result a written game states in its Result tag and at the end of its
+// moves: text when it is one of "1-0", "0-1", "1/2-1/2" and "*", else "*"
+// (a game read with a result of its own making, "abc" or "1-0 (time)").
+const char *PGNGameResult(const char *text);

@@ -7,6 +7,7 @@
 #include "board/tables.h"
 #include "globals.h"
 #include "interface/console/display.h"
+#include "interface/pgn_read.h"
 #include "search/output.h"
 #include "tools/square_images.h"
 
@@ -64,19 +65,22 @@ const char *MarginText(const ANNOTATE_SETTINGS &run) {
 // Result tag when it is a PGN result, else "*" (the game is unfinished).
 std::string ResultText(const ANNOTATE_SETTINGS &run, const std::string &result) {
   if (run.html_mode || run.latex) return FormText(run, result);
-  static const char *const results[] = {"1-0", "0-1", "1/2-1/2", "*"};
-  for (const char *r : results)
-    if (result == r) return r;
-  return "*";
+  return PGNGameResult(result.c_str());
+}
+
+// The Result tag: in PGN the same result as the game termination below.
+std::string ResultTag(const ANNOTATE_SETTINGS &run, const std::string &result) {
+  return run.html_mode ? result : PGNGameResult(result.c_str());
 }
 
 void WriteTagLines(const ANNOTATE_SETTINGS &run, const ANNOTATE_GAME_TAGS &tags, FILE *out) {
+  const std::string result = ResultTag(run, tags.result);
   const struct {
     const char *name;
     const std::string &value;
   } lines[] = {{"Event", tags.event}, {"Site", tags.site},          {"Date", tags.date},
                {"Round", tags.round}, {"White", tags.white},        {"WhiteElo", tags.white_elo},
-               {"Black", tags.black}, {"BlackElo", tags.black_elo}, {"Result", tags.result}};
+               {"Black", tags.black}, {"BlackElo", tags.black_elo}, {"Result", result}};
   const char *br = run.html_br();
   for (const auto &line : lines)
     fprintf(out, "[%s \"%s\"]%s\n", line.name, TagText(run, line.value).c_str(), br);

@@ -153,6 +153,22 @@ TEST(Annotate, BrokenGameIsReportedAndTheNextGameIsWhole) {
   EXPECT_EQ(PgnExtractErrors(a.dir.File("broken.pgn.can")), "");
 }
 
+// A Result tag that is no PGN result is written "*", in the tag as at the
+// end of the moves, so that PGN readers take the annotated game.
+TEST(Annotate, ResultOfItsOwnMakingIsWrittenAsUnfinished) {
+  for (const char *result : {"abc", "1-0 (time)"}) {
+    TempDir dir;
+    dir.Write("g.pgn", std::string("[Event \"x\"]\n[Result \"") + result +
+                           "\"]\n\n1. e4 e5 2. Nf3 " + result + "\n");
+    const RUN_RESULT run = RunProgram(dir.path(), "sd 1\nannotate g.pgn w 1 0.5 0\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string can = dir.Read("g.pgn.can");
+    EXPECT_NE(can.find("[Result \"*\"]\n"), std::string::npos) << can;
+    EXPECT_NE(can.find("\n       * \n"), std::string::npos) << can;
+    EXPECT_EQ(PgnExtractErrors(dir.File("g.pgn.can")), "") << result;
+  }
+}
+
 TEST(Annotate, BadWordsAndFileNamesAreRefused) {
   TempDir dir;
   dir.Write("g.pgn", "[Event \"x\"]\n\n1. e4 e5 *\n");
