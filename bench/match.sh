@@ -44,6 +44,8 @@ case $opponent in
   glaurung|toga2|stockfish) second="/usr/games/$opponent"; uci="-sUCI -secondOptions OwnBook=false" ;;
   *) echo "unknown opponent $opponent"; exit 2 ;;
 esac
+# A missing opponent would leave xboard waiting on an error dialog nobody sees.
+[ -x "${second%% *}" ] || { echo "missing opponent ${second%% *}"; exit 2; }
 
 work=$(mktemp -d /tmp/varkel-match-XXXXXX)
 echo "match directory: $work"

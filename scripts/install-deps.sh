@@ -26,7 +26,7 @@ for purpose in "$@"; do
       packages+=(gaviotatb libgaviotatb-dev)
       lean+=(chromium poppler-utils texlive-latex-base texlive-latex-extra texlive-games
         texlive-fonts-recommended) ;;
-    match) packages+=(xboard xvfb xauth fairymax pgn-extract polyglot glaurung toga2) ;;
+    match) packages+=(xboard xvfb xauth fairymax phalanx pgn-extract polyglot glaurung toga2 stockfish) ;;
     ci) packages+=(clang-format git g++-mingw-w64-x86-64-posix wine wine64 googletest) ;;
     *) echo "install-deps: unknown purpose $purpose" >&2; exit 2 ;;
   esac
