@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
@@ -56,9 +57,12 @@ unsigned int ReadClock() {
 // (src/platform/windows/console_colors.cpp).
 #ifndef _WIN32
 void SignalInterrupt(int) {
+  // The interrupted code may be about to read errno, which waitpid sets.
+  const int saved_errno = errno;
   signal(SIGCHLD, SignalInterrupt);
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
+  errno = saved_errno;
 }
 
 const char *Reverse() { return ansi ? "\033[7m" : ""; }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -191,5 +193,17 @@ TEST_F(Console, EndOfStandardInputStopsAPonderSearch) {
   dup2(saved, 0);
   close(saved);
 }
+
+#ifndef _WIN32
+// The child reaper runs between any two instructions of the program: errno,
+// which its waitpid sets, is as it found it.
+TEST_F(Console, ChildReaperLeavesErrnoAsItWas) {
+  auto previous = signal(SIGCHLD, SignalInterrupt);
+  errno = EDOM;
+  raise(SIGCHLD);
+  EXPECT_EQ(errno, EDOM);
+  signal(SIGCHLD, previous);
+}
+#endif
 
 }  // namespace
