@@ -5,6 +5,7 @@
 
 #include "search/timecontrol.h"
 #include "search_fixture.h"
+#include "support/program.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ TEST_F(SearchTest, FixedTimePerMoveIsKept) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   thinking = 0;
   EXPECT_GT(seconds, 1.0);
-  EXPECT_LT(seconds, 4.0);  // the hard limit plus a generous poll interval
+  // The hard limit plus a generous poll interval, which a sanitizer build's
+  // slower search stretches.
+  EXPECT_LT(seconds, 2.0 + 2.0 * TestTimeScale());
   EXPECT_TRUE(SamePosition(before, tree->pos));
   EXPECT_TRUE(VerifyMove(tree, 1, wtm, BestMove()));
 }
